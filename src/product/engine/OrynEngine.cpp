@@ -52,7 +52,7 @@ void OrynEngine::prepare (int maximumBlockSize, double newSampleRate, const Engi
         work->setSize (numChannels, workBlockSize, false, true, true);
 
     for (auto& line : preDelayLines)
-        line.prepare (sampleRate, (int) (preparedPreDelaySeconds * sampleRate));
+        line.prepare (sampleRate, (int) (preparedPreDelaySeconds * sampleRate), (int) std::ceil (longestPreDelaySeconds * sampleRate) + 1);
 
     for (auto& level : branchLevels)
         level.reset (sampleRate, branchLevelRampSeconds);

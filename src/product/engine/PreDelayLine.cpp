@@ -2,13 +2,23 @@
 
 #include <new>
 
-void PreDelayLine::prepare (double sampleRate, int minimumCapacity)
+void PreDelayLine::prepare (double sampleRate, int minimumCapacity, int longestCapacity)
 {
-    const auto requested = juce::jlimit (0, maximumCapacity, minimumCapacity);
+    const auto longest = juce::jmax (0, minimumCapacity, longestCapacity);
 
-    if (capacity < requested)
-        reallocate (requested);
+    if (reservedCapacity < longest)
+    {
+        // Deliberately not value-initialised: pages nobody writes cost no resident memory.
+        std::unique_ptr<float[]> replacement (new (std::nothrow) float[(size_t) longest + 1]);
 
+        if (replacement != nullptr)
+        {
+            memory = std::move (replacement);
+            reservedCapacity = longest;
+        }
+    }
+
+    capacity = juce::jlimit (0, reservedCapacity, juce::jmax (capacity, minimumCapacity));
     reset();
     delaySmoother.reset (sampleRate, delayRampSeconds);
 }
@@ -21,32 +31,17 @@ void PreDelayLine::reset() noexcept
     writePosition = 0;
 }
 
-void PreDelayLine::setDelay (float delayInSamples)
+void PreDelayLine::setDelay (float delayInSamples) noexcept
 {
     if (! std::isfinite (delayInSamples))
         return;
 
-    if (delayInSamples > (float) capacity && capacity < maximumCapacity)
+    if (delayInSamples > (float) capacity && capacity < reservedCapacity)
     {
-        const auto grown = delayInSamples >= (float) (maximumCapacity - 1)
-                               ? maximumCapacity
-                               : (int) delayInSamples + 1;
-        reallocate (grown);
+        capacity = delayInSamples >= (float) (reservedCapacity - 1) ? reservedCapacity : (int) delayInSamples + 1;
         reset();
     }
 
     const auto longest = (float) juce::jmax (0, capacity - 1);
     delaySmoother.setTargetValue (juce::jlimit (0.0f, longest, delayInSamples));
-}
-
-void PreDelayLine::reallocate (int newCapacity)
-{
-    std::unique_ptr<float[]> replacement (new (std::nothrow) float[(size_t) newCapacity + 1]());
-
-    if (replacement == nullptr)
-        return;
-
-    memory = std::move (replacement);
-    capacity = newCapacity;
-    writePosition = 0;
 }

@@ -12,25 +12,27 @@ class PreDelayLine
 public:
     static constexpr double delayRampSeconds = 0.01;
 
-    /** Longest line the delay may grow to (about 11.6 minutes at 192 kHz); longer requests are
-        held at the longest delay this allows.
-    */
-    static constexpr int maximumCapacity = 1 << 27;
-
     PreDelayLine() = default;
 
-    /** Makes the capacity at least minimumCapacity samples (never shrinking), clears the
-        memory, sets the delay ramp to 10 ms and jumps to the target delay.
+    /** Reserves memory for delays up to longestCapacity - 1 samples (allocating only when the
+        reservation must grow), makes the capacity at least minimumCapacity samples (never
+        shrinking, never beyond the reservation), clears it, sets the delay ramp to 10 ms and
+        jumps to the target delay. Only the capacity in use is ever written: the rest of the
+        reservation stays untouched memory until a delay needs it.
     */
-    void prepare (double sampleRate, int minimumCapacity);
+    void prepare (double sampleRate, int minimumCapacity, int longestCapacity);
+
+    /** The same with a reservation of minimumCapacity. */
+    void prepare (double sampleRate, int minimumCapacity) { prepare (sampleRate, minimumCapacity, minimumCapacity); }
 
     /** Clears all capacity + 1 samples; the delay ramp is left alone. */
     void reset() noexcept;
 
-    /** New target delay in samples. A delay beyond the capacity grows the line (this allocates
-        and clears it); the target is kept within 0 ... capacity - 1.
+    /** New target delay in samples. A delay beyond the capacity grows the line within its
+        reservation, as if it were re-allocated: the capacity becomes the delay + 1 and the line
+        is cleared. Nothing is allocated. The target is kept within 0 ... capacity - 1.
     */
-    void setDelay (float delayInSamples);
+    void setDelay (float delayInSamples) noexcept;
 
     float processSample (float x) noexcept
     {
@@ -80,12 +82,8 @@ public:
     bool isDelayRamping() const noexcept { return delaySmoother.isSmoothing(); }
 
 private:
-    /** Replaces the memory by a cleared one of newCapacity + 1 samples; keeps the old one if
-        the allocation fails.
-    */
-    void reallocate (int newCapacity);
-
     std::unique_ptr<float[]> memory;
+    int reservedCapacity = 0;
     int writePosition = 0;
     float inputGain = 1.0f;
     int capacity = 0;
