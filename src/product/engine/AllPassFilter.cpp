@@ -7,11 +7,8 @@ constexpr float minimumDelay = 1.0f;
 
 void AllPassFilter::prepare (int requiredCapacity)
 {
-    if (requiredCapacity > capacity)
-    {
-        memory.assign ((size_t) requiredCapacity + 1, 0.0f);
-        capacity = requiredCapacity;
-    }
+    if (requiredCapacity > memory.getCapacity() && memory.reserve (requiredCapacity))
+        memory.setCapacity (requiredCapacity);
 
     setDelay (delay);
     reset();
@@ -19,7 +16,7 @@ void AllPassFilter::prepare (int requiredCapacity)
 
 void AllPassFilter::reset() noexcept
 {
-    std::fill (memory.begin(), memory.end(), 0.0f);
+    memory.clear();
     writePosition = 0;
 }
 
@@ -30,5 +27,6 @@ void AllPassFilter::setDelay (float newDelay) noexcept
     if (! (newDelay >= minimumDelay))
         newDelay = minimumDelay;
 
+    const auto capacity = memory.getCapacity();
     delay = capacity > 0 ? juce::jmin ((float) capacity, newDelay) : newDelay;
 }

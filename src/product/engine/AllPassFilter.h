@@ -1,8 +1,8 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include "InterpolatingRing.h"
 
-#include <vector>
+#include <juce_core/juce_core.h>
 
 /** One section of the reverb's all-pass chains: a circular memory read at a fractional delay
     (linear interpolation, one guard sample mirroring slot 0), with the transfer function
@@ -14,8 +14,6 @@ public:
     AllPassFilter() = default;
     virtual ~AllPassFilter() = default;
 
-    AllPassFilter (const AllPassFilter&) = default;
-    AllPassFilter& operator= (const AllPassFilter&) = default;
     AllPassFilter (AllPassFilter&&) noexcept = default;
     AllPassFilter& operator= (AllPassFilter&&) noexcept = default;
 
@@ -35,33 +33,18 @@ public:
 
     float getDelay() const noexcept { return delay; }
     float getCoefficient() const noexcept { return coefficient; }
-    int getCapacity() const noexcept { return capacity; }
+    int getCapacity() const noexcept { return memory.getCapacity(); }
 
     float processSample (float x) noexcept
     {
+        const auto capacity = memory.getCapacity();
+
         if (capacity <= 0)
             return 0.0f;
 
-        auto* data = memory.data();
-        const auto readPosition = (float) writePosition - delay;
-        auto index = (int) readPosition;
-
-        if ((float) index > readPosition)
-            --index;
-
-        const auto fraction = readPosition - (float) index;
-
-        if (index < 0)
-            index += capacity;
-        else if (index >= capacity)
-            index -= capacity;
-
-        const auto delayed = data[index] + fraction * (data[index + 1] - data[index]);
+        const auto delayed = memory.readFloored ((float) writePosition - delay);
         const auto v = x - coefficient * delayed;
-        data[writePosition] = v;
-
-        if (writePosition == 0)
-            data[capacity] = data[0];
+        memory.write (writePosition, v);
 
         if (++writePosition >= capacity)
             writePosition = 0;
@@ -73,6 +56,5 @@ private:
     float delay = 1.0f;
     int writePosition = 0;
     float coefficient = 0.0f;
-    std::vector<float> memory;
-    int capacity = 0;
+    InterpolatingRing memory;
 };

@@ -67,8 +67,12 @@ public:
     }
 
 private:
-    /** Coefficient writes and clears may come from another thread than the processing; they
-        are kept atomic with respect to each other.
+    /** Looks odd, is deliberate: the lock orders the writers among themselves (coefficient
+        writes, state clears and getCoefficients may come from prepare or reset on another
+        thread than the last writer), so that no reader of getCoefficients sees half a design.
+        processSample never takes it: every processing call and every per-sample redesign runs
+        on the audio thread, and a lock there would be a lock on the audio thread. It does not
+        make processing safe against a writer on another thread; do not copy it as if it did.
     */
     class ScopedSpin
     {

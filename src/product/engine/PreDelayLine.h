@@ -1,8 +1,7 @@
 #pragma once
 
+#include "InterpolatingRing.h"
 #include "LinearSmoother.h"
-
-#include <memory>
 
 /** A circular delay line with a linearly interpolated, smoothly ramped delay time. One guard
     sample past the end mirrors slot 0 so that the interpolation never needs a wrap test.
@@ -36,37 +35,15 @@ public:
 
     float processSample (float x) noexcept
     {
+        const auto capacity = memory.getCapacity();
+
         if (capacity <= 0)
             return 0.0f;
 
-        auto* data = memory.get();
-        data[writePosition] = x * inputGain;
-        data[capacity] = data[0];
+        memory.write (writePosition, x * inputGain);
 
         const auto delay = delaySmoother.getNextValue();
-        float y;
-
-        if (delay <= 0.0f)
-        {
-            y = data[writePosition];
-        }
-        else
-        {
-            auto readPosition = (float) writePosition - delay;
-
-            // Two separate tests: adding the capacity to a tiny negative position may round up
-            // to the capacity itself.
-            if (readPosition < 0.0f)
-                readPosition += (float) capacity;
-
-            if (readPosition >= (float) capacity)
-                readPosition -= (float) capacity;
-
-            const auto index = (int) readPosition;
-            const auto fraction = readPosition - (float) index;
-            y = data[index] + fraction * (data[index + 1] - data[index]);
-        }
-
+        const auto y = delay <= 0.0f ? memory.read (writePosition) : memory.readWrapped ((float) writePosition - delay);
         lastOutput = y;
 
         if (++writePosition >= capacity)
@@ -75,18 +52,16 @@ public:
         return y;
     }
 
-    int getCapacity() const noexcept { return capacity; }
+    int getCapacity() const noexcept { return memory.getCapacity(); }
     float getLastOutput() const noexcept { return lastOutput; }
     float getTargetDelay() const noexcept { return delaySmoother.getTargetValue(); }
     float getCurrentDelay() const noexcept { return delaySmoother.getCurrentValue(); }
     bool isDelayRamping() const noexcept { return delaySmoother.isSmoothing(); }
 
 private:
-    std::unique_ptr<float[]> memory;
-    int reservedCapacity = 0;
+    InterpolatingRing memory;
     int writePosition = 0;
     float inputGain = 1.0f;
-    int capacity = 0;
     float lastOutput = 0.0f;
     LinearSmoother delaySmoother;
 
