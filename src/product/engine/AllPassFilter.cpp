@@ -29,4 +29,12 @@ void AllPassFilter::setDelay (float newDelay) noexcept
 
     const auto capacity = memory.getCapacity();
     delay = capacity > 0 ? juce::jmin ((float) capacity, newDelay) : newDelay;
+
+    if (capacity <= 0)
+        return;
+
+    const auto whole = std::floor (delay);
+    const auto fraction = delay - whole;
+    readOffset = (int) whole + (fraction > 0.0f ? 1 : 0);
+    readFraction = fraction > 0.0f ? 1.0f - fraction : 0.0f;
 }

@@ -42,7 +42,13 @@ public:
         if (capacity <= 0)
             return 0.0f;
 
-        const auto delayed = memory.readFloored ((float) writePosition - delay);
+        // The read position follows the write position at a distance fixed by setDelay.
+        auto readIndex = writePosition - readOffset;
+
+        if (readIndex < 0)
+            readIndex += capacity;
+
+        const auto delayed = memory.interpolate (readIndex, readFraction);
         const auto v = x - coefficient * delayed;
         memory.write (writePosition, v);
 
@@ -54,6 +60,12 @@ public:
 
 private:
     float delay = 1.0f;
+
+    // The delay as the distance of the slot read before the write position and the fraction
+    // towards the next slot: a delay of D + f (0 < f < 1) reads D + 1 slots back at 1 - f.
+    int readOffset = 1;
+    float readFraction = 0.0f;
+
     int writePosition = 0;
     float coefficient = 0.0f;
     InterpolatingRing memory;
