@@ -47,7 +47,8 @@ public:
     OrynEngine();
 
     /** Sizes everything for the sample rate and the largest block, then clears the audio.
-        Safe to call repeatedly; allocates. The dry and wet gains start at their dB values. */
+        Safe to call repeatedly; allocates. Every ramp starts at the value the parameters ask
+        for, so that the first block sounds as any later one would. */
     void prepare (int maximumBlockSize, double sampleRate, const EngineParameters& parameters, juce::AudioPlayHead* playHead);
 
     /** Processes one host block in place. Channel 0 is left, 1 right; with one input channel

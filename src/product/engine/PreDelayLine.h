@@ -33,6 +33,9 @@ public:
     */
     void setDelay (float delayInSamples) noexcept;
 
+    /** Ends a running delay ramp at its target. */
+    void jumpToTargetDelay() noexcept { delaySmoother.setCurrentAndTargetValue (delaySmoother.getTargetValue()); }
+
     float processSample (float x) noexcept
     {
         const auto capacity = memory.getCapacity();
