@@ -11,6 +11,8 @@
 class AllPassFilter
 {
 public:
+    static constexpr float minimumDelay = 1.0f;
+
     AllPassFilter() = default;
     virtual ~AllPassFilter() = default;
 
@@ -25,8 +27,31 @@ public:
     /** Clears all capacity + 1 samples and rewinds the write position. */
     void reset() noexcept;
 
-    /** Delay in samples, held within 1 ... capacity. */
-    void setDelay (float newDelay) noexcept;
+    /** Delay in samples, held within 1 ... capacity. Cheap: a size ramp calls it for every
+        section at every sample. */
+    void setDelay (float newDelay) noexcept
+    {
+        // Reads stay inside the memory for any delay between one sample and the capacity (a
+        // value that is not a number counts as the shortest delay).
+        if (! (newDelay >= minimumDelay))
+            newDelay = minimumDelay;
+
+        const auto capacity = memory.getCapacity();
+
+        if (capacity <= 0)
+        {
+            delay = newDelay;
+            return;
+        }
+
+        delay = juce::jmin ((float) capacity, newDelay);
+
+        // A delay of D + f (0 < f < 1) reads D + 1 slots back, at 1 - f towards the newer one.
+        const auto whole = (int) delay;
+        const auto fraction = delay - (float) whole;
+        readOffset = fraction > 0.0f ? whole + 1 : whole;
+        readFraction = fraction > 0.0f ? 1.0f - fraction : 0.0f;
+    }
 
     /** Coefficient c, held within -1 ... 1. */
     void setCoefficient (float newCoefficient) noexcept { coefficient = juce::jlimit (-1.0f, 1.0f, newCoefficient); }
@@ -61,8 +86,8 @@ public:
 private:
     float delay = 1.0f;
 
-    // The delay as the distance of the slot read before the write position and the fraction
-    // towards the next slot: a delay of D + f (0 < f < 1) reads D + 1 slots back at 1 - f.
+    // The delay as the distance back from the write position of the slot read, and the
+    // fraction towards the next slot.
     int readOffset = 1;
     float readFraction = 0.0f;
 

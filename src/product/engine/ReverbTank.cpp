@@ -4,7 +4,6 @@ namespace
 {
 constexpr float sizeToFactorScale = 0.99f;
 constexpr float sizeToFactorOffset = 0.01f;
-constexpr float shortestDelaySamples = 1.0f;
 } // namespace
 
 float ReverbTank::sizeFactorFor (float size) noexcept
@@ -108,12 +107,9 @@ void ReverbTank::updateDelays() noexcept
     {
         const auto& lengths = side == leftSide ? leftLengths : rightLengths;
 
+        // The sections hold their delays within 1 ... capacity themselves.
         for (int stage = 0; stage < numStages; ++stage)
-        {
-            auto& section = sections[(size_t) side][(size_t) stage];
-            const auto delay = (float) lengths[(size_t) stage] * lengthScale;
-            section.setDelay (juce::jlimit (shortestDelaySamples, (float) juce::jmax (1, section.getCapacity()), delay));
-        }
+            sections[(size_t) side][(size_t) stage].setDelay ((float) lengths[(size_t) stage] * lengthScale);
     }
 }
 
