@@ -69,6 +69,11 @@ public:
             data[capacity] = x;
     }
 
+    /** Writes one slot and leaves the guard alone: for owners writing several rings at once,
+        who call refreshGuard after writing slot 0. */
+    void writeSlot (int position, float x) noexcept { memory[(size_t) position] = x; }
+    void refreshGuard() noexcept { memory[(size_t) capacity] = memory[0]; }
+
     float read (int position) const noexcept { return memory[(size_t) position]; }
 
     /** Linear interpolation from slot index (0 ... capacity - 1) towards the next one. */

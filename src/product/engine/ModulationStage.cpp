@@ -104,18 +104,17 @@ void ModulationStage::updatePlacement (float width) noexcept
     rightGroupToRight = std::sin (rightAngle);
 }
 
-float ModulationStage::readTap (int channelIndex, float newestPosition, float delaySamples) noexcept
-{
-    return delayChannels[(size_t) channelIndex].readFloored (newestPosition - delaySamples);
-}
-
 void ModulationStage::processSample (float& left, float& right) noexcept
 {
     for (int c = 0; c < numDelayChannels; c += 2)
     {
-        delayChannels[(size_t) c].write (writePosition, left);
-        delayChannels[(size_t) c + 1].write (writePosition, right);
+        delayChannels[(size_t) c].writeSlot (writePosition, left);
+        delayChannels[(size_t) c + 1].writeSlot (writePosition, right);
     }
+
+    if (writePosition == 0)
+        for (auto& ring : delayChannels)
+            ring.refreshGuard();
 
     if (++writePosition >= delayLength)
         writePosition = 0;

@@ -59,7 +59,10 @@ public:
 private:
     void updateRate (float rateControl) noexcept;
     void updatePlacement (float width) noexcept;
-    float readTap (int channelIndex, float newestPosition, float delaySamples) noexcept;
+    float readTap (int channelIndex, float newestPosition, float delaySamples) const noexcept
+    {
+        return delayChannels[(size_t) channelIndex].readFloored (newestPosition - delaySamples);
+    }
 
     void clearDelayMemory() noexcept;
 
