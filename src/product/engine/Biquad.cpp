@@ -2,7 +2,6 @@
 
 namespace
 {
-constexpr double pi = Biquad::pi;
 
 // Designs keep their cutoff inside the band the bilinear transform can represent, so that a
 // low sample rate or a bad value never gives an unstable or undefined section.
