@@ -25,6 +25,9 @@ if mkdir -p "$target" 2>/dev/null && [ -w "$target" ]; then
     cp -R resources/presets/. "$target/"
     echo "Factory presets installed in $target"
 else
-    echo "Cannot write $target: install the factory presets with: sudo cp -R resources/presets/. \"$target/\"" >&2
+    # Spelled out with absolute paths: it must work from any folder, create the folders it
+    # needs, and not depend on sudo keeping XDG_DATA_DIRS.
+    printf 'Cannot write %s. Install the factory presets with:\n  sudo mkdir -p %q && sudo cp -R %q %q\n' \
+        "$target" "$target" "$PWD/resources/presets/." "$target/" >&2
     exit 1
 fi
