@@ -47,6 +47,13 @@ if [ -e "$base/Morvak" ]; then
     exit 1
 fi
 
+# Until then the demo uses the checkout's copy of its preset.
+fallback="$(as_user "$copy/scripts/install-presets.sh" --print-demo-preset)"
+if [ "$fallback" != "$copy/resources/presets/Shimmer/Octave Cascade.mvpreset" ] || [ ! -f "$fallback" ]; then
+    echo "FAIL: before installing, the demo preset is $fallback"
+    exit 1
+fi
+
 # The command is the message's last line.
 command="$(tail -n 1 "$work/err" | sed 's/^ *//')"
 case "$command" in
