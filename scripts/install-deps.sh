@@ -27,7 +27,7 @@ sudo_cmd=()
 [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
 
 echo "Installing: ${missing[*]}"
-echo "with what they need (from a minimal Debian 12: about 350 packages, 1.4 GB, a few minutes)."
+echo "with what they need (from a minimal Debian 12: about 500 packages, 1.4 GB, a few minutes)."
 "${sudo_cmd[@]}" apt-get update -qq
 
 # sudo drops environment variables: pass the one that keeps debconf from asking questions.
