@@ -24,7 +24,13 @@ done
 [ ${#missing[@]} -gt 0 ] || exit 0
 
 sudo_cmd=()
-[ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
+if [ "$(id -u)" -ne 0 ]; then
+    if ! command -v sudo > /dev/null; then
+        echo "Missing packages: ${missing[*]}. Run this script as root, or install sudo first." >&2
+        exit 1
+    fi
+    sudo_cmd=(sudo)
+fi
 
 echo "Installing: ${missing[*]}"
 echo "with what they need (from a minimal Debian 12: about 500 packages, 1.4 GB, a few minutes)."
