@@ -1,5 +1,5 @@
-#include "FrequencyShifterUnit.h"
 #include "CaseNames.h"
+#include "FrequencyShifterUnit.h"
 #include "SignalAnalysis.h"
 
 #include <gtest/gtest.h>
@@ -92,8 +92,7 @@ INSTANTIATE_TEST_SUITE_P (RatesAndTones, FrequencyShifterImage, ::testing::Value
                           {
                               using oryn::test::numberName;
                               const auto& c = testInfo.param;
-                              return numberName (c.sampleRate) + "Hz_Tone" + numberName (c.inputHz) + "Hz_Shift" + numberName (c.shiftHz) + "Hz";
-                          });
+                              return numberName (c.sampleRate) + "Hz_Tone" + numberName (c.inputHz) + "Hz_Shift" + numberName (c.shiftHz) + "Hz"; });
 
 TEST (FrequencyShifterUnit, ZeroShiftKeepsTheToneAtUnitGain)
 {

@@ -1,5 +1,5 @@
-#include "LinearSmoother.h"
 #include "CaseNames.h"
+#include "LinearSmoother.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "ReverbTank.h"
 #include "CaseNames.h"
+#include "ReverbTank.h"
 #include "SignalTools.h"
 
 #include <gtest/gtest.h>

@@ -154,8 +154,10 @@ TEST (HostCommandLine, HelpPrintsTheUsageAndSucceeds)
     for (const auto* flag : { "--help", "-h", "help" })
     {
         const auto run = runHost ({ flag });
-        EXPECT_EQ (run.exitCode, 0) << flag << "\n" << run.output;
-        EXPECT_TRUE (run.output.contains ("oryn-host render IN.wav OUT.wav")) << flag << "\n" << run.output;
+        EXPECT_EQ (run.exitCode, 0) << flag << "\n"
+                                    << run.output;
+        EXPECT_TRUE (run.output.contains ("oryn-host render IN.wav OUT.wav")) << flag << "\n"
+                                                                              << run.output;
     }
 }
 
@@ -164,7 +166,8 @@ TEST (HostCommandLine, RenderHelpExplainsTheOptionsAndListsEveryParameter)
     const auto run = runHost ({ "render", "--help", "--plugin", bundle.getFullPathName() });
     EXPECT_EQ (run.exitCode, 0) << run.output;
     for (const auto* text : { "--tail SECONDS", "--preset FILE", "display", "feedback", "0 to 100 %", "predelayNoteTime", "1/16", "Bypass" })
-        EXPECT_TRUE (run.output.contains (text)) << text << " missing from:\n" << run.output;
+        EXPECT_TRUE (run.output.contains (text)) << text << " missing from:\n"
+                                                 << run.output;
 }
 
 TEST (HostCommandLine, RenderHelpWithoutABundlePointsTheWay)
@@ -187,10 +190,12 @@ TEST (HostCommandLine, AValueTheParameterDoesNotTakeStopsTheRender)
     for (const auto* setting : { "feedback=abc", "feedback=150", "pitchNote1=+9th" })
     {
         const auto run = runHost ({ "render", input.getFullPathName(), output.getFullPathName(), "--plugin", bundle.getFullPathName(), "--tail", "0", "--set", setting });
-        EXPECT_NE (run.exitCode, 0) << setting << "\n" << run.output;
+        EXPECT_NE (run.exitCode, 0) << setting << "\n"
+                                    << run.output;
         const auto id = juce::String (setting).upToFirstOccurrenceOf ("=", false, false);
         EXPECT_TRUE (run.output.startsWith ("oryn-host: " + id + ": ")) << run.output;
-        EXPECT_EQ (run.output.trimEnd().indexOfChar ('\n'), -1) << "one line:\n" << run.output;
+        EXPECT_EQ (run.output.trimEnd().indexOfChar ('\n'), -1) << "one line:\n"
+                                                                << run.output;
         EXPECT_FALSE (output.exists()) << setting;
     }
 }
@@ -202,7 +207,8 @@ TEST (HostCommandLine, NumericOptionsRefuseText)
         auto arguments = juce::StringArray{ "render", "in.wav", "out.wav" };
         arguments.addArray (option);
         const auto run = runHost (arguments);
-        EXPECT_NE (run.exitCode, 0) << option.joinIntoString (" ") << "\n" << run.output;
+        EXPECT_NE (run.exitCode, 0) << option.joinIntoString (" ") << "\n"
+                                    << run.output;
         EXPECT_TRUE (run.output.contains (option[0])) << run.output;
     }
 }

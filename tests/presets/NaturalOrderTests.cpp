@@ -1,5 +1,5 @@
-#include "presets/NaturalOrder.h"
 #include "CaseNames.h"
+#include "presets/NaturalOrder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "processor/XmlTextGuard.h"
 #include "CaseNames.h"
+#include "processor/XmlTextGuard.h"
 
 #include <gtest/gtest.h>
 

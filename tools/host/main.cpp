@@ -85,7 +85,8 @@ int printRenderHelp (const juce::File& bundle)
         return 0;
     }
 
-    std::cout << "parameters (ID, name, values, default):\n" << PluginInfo::parameterTable (*instance) << std::flush;
+    std::cout << "parameters (ID, name, values, default):\n"
+              << PluginInfo::parameterTable (*instance) << std::flush;
     return 0;
 }
 
