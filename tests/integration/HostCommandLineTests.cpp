@@ -193,9 +193,14 @@ TEST (HostCommandLine, AValueTheParameterDoesNotTakeStopsTheRender)
         EXPECT_NE (run.exitCode, 0) << setting << "\n"
                                     << run.output;
         const auto id = juce::String (setting).upToFirstOccurrenceOf ("=", false, false);
-        EXPECT_TRUE (run.output.startsWith ("oryn-host: " + id + ": ")) << run.output;
-        EXPECT_EQ (run.output.trimEnd().indexOfChar ('\n'), -1) << "one line:\n"
-                                                                << run.output;
+        // Debug builds of JUCE print their version on start-up; that is not the host's.
+        juce::StringArray lines;
+        for (const auto& line : juce::StringArray::fromLines (run.output.trimEnd()))
+            if (! line.startsWith ("JUCE v"))
+                lines.add (line);
+        ASSERT_EQ (lines.size(), 1) << "one line:\n"
+                                    << run.output;
+        EXPECT_TRUE (lines[0].startsWith ("oryn-host: " + id + ": ")) << run.output;
         EXPECT_FALSE (output.exists()) << setting;
     }
 }
