@@ -32,7 +32,7 @@ TEST (PreDelayTime, SyncedNotesFollowTempoAndTheTimeSignaturesBeat)
         head.bpm = c.bpm;
         head.numerator = c.numerator;
         head.denominator = c.denominator;
-        EngineParameters p;
+        auto p = defaults;
         p.predelaySyncOption = 1.0f;
         p.predelayNoteTime = c.noteIndex;
         EngineRig rig (p, sampleRate, blockSize, &head);
@@ -49,7 +49,7 @@ TEST (PreDelayTime, FreeTimeIsInMilliseconds)
 {
     for (const auto& [ms, samples] : { std::pair{ 0.0f, 0.0f }, { 500.0f, 24000.0f }, { 123.4f, 5923.0f } })
     {
-        EngineParameters p;
+        auto p = defaults;
         p.predelayFreeTime = ms;
         EngineRig rig (p);
         (void) rig.render (silence (blockSize));
@@ -164,7 +164,7 @@ TEST (Intervals, OctavePlusFifthReachesTheBranchAsNineteenSemitones)
 
     for (const auto& c : cases)
     {
-        EngineParameters p;
+        auto p = defaults;
         p.pitchNote1 = c.index;
         p.pitchShift1Reverse = c.reverse ? 1.0f : 0.0f;
         p.pitchNote2 = c.index;
