@@ -17,7 +17,4 @@ struct OrynParams
 
     /** Frequency-shift value text: whole hertz from 10 Hz, one decimal from 1 Hz, else two. */
     static juce::String frequencyShiftText (float hertz);
-
-    static constexpr int numIntervals = IntervalTable::numIntervals;
-    static constexpr int numNotes = NoteTable::numNotes;
 };
