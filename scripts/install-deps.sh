@@ -7,7 +7,7 @@ packages=(
     juce-modules-source
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
-    xvfb xauth python3 sox
+    xvfb xauth imagemagick lilv-utils liblilv-dev python3 sox
 )
 
 missing=()
