@@ -28,14 +28,10 @@ struct ToolResult
     juce::String output;
 };
 
-/** Runs a program with LV2_PATH at the built bundle's folder; sanitized builds preload the
-    sanitizer runtime into Debian's tools. */
+/** Runs a program with LV2_PATH at the built bundle's folder. */
 ToolResult runTool (juce::StringArray command)
 {
-    juce::String environment = "LV2_PATH=" + lv2Bundle.getParentDirectory().getFullPathName().quoted();
-   #if ORYN_SANITIZED_BUILD
-    environment << " LD_PRELOAD=" << juce::String (ORYN_ASAN_RUNTIME).quoted();
-   #endif
+    const auto environment = "LV2_PATH=" + lv2Bundle.getParentDirectory().getFullPathName().quoted();
 
     juce::String commandLine = "exec env " + environment;
     for (const auto& part : command)
@@ -101,9 +97,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE (lv2Bundle.getChildFile ("manifest.ttl").existsAsFile()) << lv2Bundle.getFullPathName();
-        for (const auto* tool : { "lv2info", "lv2apply" })
-            if (! toolExists (tool))
-                GTEST_SKIP() << tool << " is not installed (apt lilv-utils)";
     }
 
     juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("oryn-lv2", {}, false);
@@ -114,6 +107,9 @@ protected:
 
 TEST_F (Lv2Bundle, ListsItsParametersInAnLv2Host)
 {
+    if (! toolExists ("lv2info"))
+        GTEST_SKIP() << "lv2info is not installed (apt lilv-utils)";
+
     const auto info = runTool ({ "lv2info", pluginUri });
     ASSERT_TRUE (info.ran);
     ASSERT_EQ (info.exitCode, 0u) << info.output;

@@ -26,12 +26,15 @@ bool startLogged (juce::ChildProcess& process, const juce::File& log)
     juce::String environment;
    #if ORYN_SANITIZED_BUILD
     // Leak checking is off for the test run as a whole; this program must end without leaks.
-    environment << "ASAN_OPTIONS=\"${ASAN_OPTIONS}:detect_leaks=1\" LSAN_OPTIONS=suppressions=" << ORYN_LSAN_SUPPRESSIONS << " ";
+    // The framework unloads the X libraries it opened before the leak check runs, and what
+    // their globals still held would then look leaked: keeping them loaded leaves only real
+    // leaks to report.
+    environment << "ASAN_OPTIONS=\"${ASAN_OPTIONS}:detect_leaks=1\" "
+                << "LD_PRELOAD=\"libX11.so.6 libXext.so.6 libXcursor.so.1 libXinerama.so.1 libXrender.so.1 libXrandr.so.2\" ";
    #endif
     const auto command = "exec env " + environment + program.getFullPathName().quoted() + " > " + log.getFullPathName().quoted() + " 2>&1";
     return process.start (juce::StringArray{ "/bin/sh", "-c", command }, 0);
 }
-
 } // namespace
 
 TEST (Standalone, StartsWithoutASoundDeviceShowsItsWindowAndQuitsWhenAsked)
