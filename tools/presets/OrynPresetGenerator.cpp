@@ -128,7 +128,9 @@ std::vector<juce::File> presetFiles (const juce::File& library)
 
 juce::String fixed (double value, int decimals)
 {
-    return std::isfinite (value) ? juce::String (value, decimals) : juce::String ("inf");
+    if (! std::isfinite (value))
+        return "inf";
+    return decimals > 0 ? juce::String (value, decimals) : juce::String (juce::roundToInt (value));
 }
 
 juce::String range (const FactoryPresetTable::Range& r, int decimals)
@@ -151,8 +153,10 @@ int audition (const juce::File& library, bool markdown)
     int status = exitOk;
 
     if (markdown)
-        std::cout << "| Preset | Shift | RT60 (s) | intended | Centroid (Hz) | intended | Frozen hold (s) | Spectrogram |\n"
-                  << "| --- | --- | --- | --- | --- | --- | --- | --- |\n";
+        std::cout << "| Preset | Shift | RT60 (s) | intended | Centroid (Hz) | intended | Frozen hold (s) |\n"
+                  << "| --- | --- | --- | --- | --- | --- | --- |\n";
+
+    juce::String pictures;
 
     for (const auto& file : presetFiles (library))
     {
@@ -169,19 +173,27 @@ int audition (const juce::File& library, bool markdown)
 
         const auto& intent = preset != nullptr ? preset->intent : undeclared;
         const auto result = PresetAudition::audition (file, intent.frozenSustainSeconds > 0.0);
-        const auto holds = intent.frozenSustainSeconds > 0.0 ? fixed (result.frozenSustainSeconds, 1) + " (at least " + fixed (intent.frozenSustainSeconds, 1) + ")" : juce::String ("-");
+        const auto holds = intent.frozenSustainSeconds > 0.0 ? fixed (result.frozenSustainSeconds, 1) + " of " + fixed (PresetAudition::frozenSeconds, 1) + " (at least " + fixed (intent.frozenSustainSeconds, 1) + ")" : juce::String ("-");
 
         if (markdown)
-            std::cout << "| " << name << " | " << FactoryPresetTable::describe (intent.shift)
+        {
+            const auto anchor = name.toLowerCase().retainCharacters ("abcdefghijklmnopqrstuvwxyz0123456789 -").replaceCharacter (' ', '-');
+            std::cout << "| [" << name << "](#" << anchor << ") | " << FactoryPresetTable::describe (intent.shift)
                       << " | " << fixed (result.reverberationSeconds, 2) << " | " << range (intent.decaySeconds, 1)
                       << " | " << fixed (result.centroidHz, 0) << " | " << range (intent.centroidHz, 0)
-                      << " | " << holds << " | ![" << name << "](" << imageName (library, file) << ") |\n";
+                      << " | " << holds << " |\n";
+            pictures << "\n### " << name << "\n\n![" << name << "](" << imageName (library, file) << ")\n";
+        }
         else
             std::cout << name << ": tail " << fixed (result.tailLevelDb, 1) << " dBFS, RT60 " << fixed (result.reverberationSeconds, 2)
                       << " s (" << range (intent.decaySeconds, 1) << "), centroid " << fixed (result.centroidHz, 0) << " Hz ("
                       << range (intent.centroidHz, 0) << "), peak " << fixed (juce::Decibels::gainToDecibels (result.peak), 1)
                       << " dBFS, frozen hold " << holds << (result.finite ? "" : ", NOT FINITE") << "\n";
     }
+
+    if (markdown)
+        std::cout << "\n## Spectrograms\n"
+                  << pictures;
     return status;
 }
 } // namespace
