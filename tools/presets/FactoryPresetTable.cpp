@@ -66,19 +66,20 @@ const std::vector<FactoryPresetTable::Preset>& FactoryPresetTable::getPresets()
           { { 9.0, 20.0 }, Shift::pitch, { 3800.0, 6000.0 } } },
 
         // Built to be frozen: long feedback and open loop filters, freeze off at load so that
-        // the tank fills with what is played; switching Freeze on then holds it.
+        // the tank fills with what is played; switching Freeze on then holds it. Feedback stays
+        // below 90 % where a unison branch sounds: its loop then rings near 1.2 kHz.
         { "Frozen", "Glass Pad - hit Freeze",
-          { { id::feedback, 95.0f }, { id::size, 100.0f }, { id::pitchNote1, unison }, { id::pitchShift1Gain, 80.0f }, { id::pitchNote2, octaveUp }, { id::pitchShift2Gain, 30.0f }, { id::lowCut, 30.0f }, { id::hiCut, 16000.0f }, { id::mod, 40.0f } },
-          { { 15.0, 45.0 }, Shift::pitch, { 1800.0, 2900.0 }, 3.5 } },
+          { { id::feedback, 75.0f }, { id::size, 100.0f }, { id::pitchNote1, unison }, { id::pitchShift1Gain, 80.0f }, { id::pitchNote2, octaveUp }, { id::pitchShift2Gain, 30.0f }, { id::lowCut, 30.0f }, { id::hiCut, 16000.0f }, { id::mod, 40.0f } },
+          { { 8.0, 16.0 }, Shift::pitch, { 2200.0, 3500.0 }, 3.5 } },
         { "Frozen", "Ice Field - hit Freeze",
           { { id::feedback, 90.0f }, { id::size, 100.0f }, { id::pitchNote1, octaveUp }, { id::pitchShift1Gain, 50.0f }, { id::pitchNote2, twoOctavesUp }, { id::pitchShift2Gain, 30.0f }, { id::lowCut, 120.0f }, { id::hiCut, 18000.0f }, { id::mod, 70.0f } },
           { { 10.0, 25.0 }, Shift::pitch, { 4000.0, 6300.0 }, 3.5 } },
         { "Frozen", "Infinite Drone - hit Freeze",
-          { { id::feedback, 100.0f }, { id::size, 100.0f }, { id::pitchNote1, unison }, { id::pitchShift1Gain, 80.0f }, { id::pitchNote2, octaveDown }, { id::pitchShift2Gain, 40.0f }, { id::lowCut, 20.0f }, { id::hiCut, 12000.0f }, { id::mod, 20.0f }, { id::wet, -10.0f } },
-          { { 25.0, 120.0 }, Shift::pitch, { 1500.0, 2500.0 }, 3.5 } },
+          { { id::feedback, 85.0f }, { id::size, 100.0f }, { id::pitchNote1, unison }, { id::pitchShift1Gain, 70.0f }, { id::pitchNote2, octaveDown }, { id::pitchShift2Gain, 50.0f }, { id::lowCut, 20.0f }, { id::hiCut, 10000.0f }, { id::mod, 20.0f }, { id::wet, -8.0f } },
+          { { 10.0, 22.0 }, Shift::pitch, { 1700.0, 2700.0 }, 3.5 } },
         { "Frozen", "Wet Wash - hit Freeze",
-          { { id::feedback, 95.0f }, { id::size, 100.0f }, { id::pitchNote1, unison }, { id::pitchShift1Gain, 70.0f }, { id::pitchShift2Gain, 0.0f }, { id::lowCut, 25.0f }, { id::hiCut, 14000.0f }, { id::dryEnabled, off }, { id::wet, -6.0f } },
-          { { 18.0, 45.0 }, Shift::none, { 1600.0, 2700.0 }, 3.5 } },
+          { { id::feedback, 80.0f }, { id::size, 100.0f }, { id::pitchNote1, unison }, { id::pitchShift1Gain, 70.0f }, { id::pitchShift2Gain, 0.0f }, { id::lowCut, 25.0f }, { id::hiCut, 14000.0f }, { id::dryEnabled, off }, { id::wet, -6.0f } },
+          { { 9.0, 18.0 }, Shift::none, { 1900.0, 3000.0 }, 3.5 } },
 
         { "Textures", "Barber Pole",
           { { id::feedback, 75.0f }, { id::size, 85.0f }, { id::pitchShift1Gain, 0.0f }, { id::pitchShift2Gain, 0.0f }, { id::freqShiftFreq, 7.0f }, { id::freqShiftGain, 70.0f }, { id::mod, 30.0f } },

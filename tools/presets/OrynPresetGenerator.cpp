@@ -172,8 +172,10 @@ int audition (const juce::File& library, bool markdown)
         }
 
         const auto& intent = preset != nullptr ? preset->intent : undeclared;
-        const auto result = PresetAudition::audition (file, intent.frozenSustainSeconds > 0.0);
-        const auto holds = intent.frozenSustainSeconds > 0.0 ? fixed (result.frozenSustainSeconds, 1) + " of " + fixed (PresetAudition::frozenSeconds, 1) + " (at least " + fixed (intent.frozenSustainSeconds, 1) + ")" : juce::String ("-");
+        // A file the table lacks is measured in every way, frozen too.
+        const auto measureFreeze = preset == nullptr || intent.frozenSustainSeconds > 0.0;
+        const auto result = PresetAudition::audition (file, measureFreeze);
+        const auto holds = measureFreeze ? fixed (result.frozenSustainSeconds, 1) + " of " + fixed (PresetAudition::frozenSeconds, 1) + " (at least " + fixed (intent.frozenSustainSeconds, 1) + ")" : juce::String ("-");
 
         if (markdown)
         {
