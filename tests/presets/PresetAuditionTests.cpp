@@ -81,6 +81,7 @@ TEST_P (FactoryPresetAudition, SoundsAsItsTableEntryPromises)
               << result.centroidHz << " Hz, peak " << juce::Decibels::gainToDecibels (result.peak) << " dBFS, frozen hold "
               << result.frozenSustainSeconds << " s" << std::endl;
 
+    ASSERT_TRUE (result.loaded) << "the preset manager does not load the file";
     ASSERT_TRUE (result.finite);
     EXPECT_LT (result.peak, fullScale);
     EXPECT_GT (result.tailLevelDb, audibleTailDb) << "no wet tail after the input stops";

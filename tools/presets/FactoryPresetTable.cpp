@@ -1,5 +1,6 @@
 #include "FactoryPresetTable.h"
 
+#include "OrynAudioProcessor.h"
 #include "OrynParamIDs.h"
 
 namespace
@@ -107,7 +108,7 @@ const std::vector<FactoryPresetTable::Preset>& FactoryPresetTable::getPresets()
 
 juce::String FactoryPresetTable::Preset::relativePath() const
 {
-    const auto file = juce::String (name) + ".mvpreset";
+    const auto file = juce::String (name) + OrynAudioProcessor::presetExtension;
     return juce::String (folder).isEmpty() ? file : juce::String (folder) + "/" + file;
 }
 

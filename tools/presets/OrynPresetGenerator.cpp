@@ -12,6 +12,7 @@
 #include "PresetAudition.h"
 #include "presets/PresetFileWriter.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -68,7 +68,8 @@ PresetAudition::Result PresetAudition::audition (const juce::File& preset, bool 
     const auto tailStart = samples (burstSeconds);
 
     const auto plain = render (preset, makeInput (burstSeconds + tailSeconds));
-    if (plain.getNumSamples() == 0)
+    result.loaded = plain.getNumSamples() > 0;
+    if (! result.loaded)
         return result;
 
     result.finite = TailMeasurement::isFinite (plain);

@@ -28,6 +28,7 @@ struct PresetAudition
 
     struct Result
     {
+        bool loaded = false; // the preset manager took the file
         double tailLevelDb = 0.0; // RMS over the first second after the input stops
         double reverberationSeconds = 0.0; // RT60 of the tail
         double centroidHz = 0.0; // of the tail
