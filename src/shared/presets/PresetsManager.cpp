@@ -1,7 +1,7 @@
 #include "PresetsManager.h"
 
-#include "PresetFileReader.h"
 #include "NativePresetSaveChooser.h"
+#include "PresetFileReader.h"
 #include "PresetFileWriter.h"
 
 namespace mv::pluginCore
