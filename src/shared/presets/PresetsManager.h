@@ -17,7 +17,8 @@ public:
     public:
         virtual ~Listener() = default;
         virtual void presetLoaded (PresetsManager& manager, const juce::File& file) = 0;
-        /** May arrive on the audio thread (automation): do only non-blocking work here. */
+        /** May arrive on the audio thread (automation): do only non-blocking work here.
+            Interface code listens through an AsyncPresetsListener instead. */
         virtual void presetDirtyChanged (PresetsManager& manager, bool isDirty) = 0;
     };
 
