@@ -17,5 +17,17 @@ else
     scripts/build.sh
 fi
 
-# A second try only for a test that failed: the loopback-network tests share the machine.
-ctest --test-dir "$dir" --output-on-failure --timeout 300 -j2 --repeat until-pass:2
+# The window tests need an X server: without a display, run everything inside a virtual one,
+# large enough for the editor's biggest tested size.
+xvfb=()
+if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
+    xvfb=(xvfb-run -a -s "-screen 0 1920x1080x24")
+fi
+
+# Every test must pass at the first run. Only the update checks, which talk to a server on
+# the loopback network that other programs on the machine share, get a second try.
+loopback='^UpdateCheck\.'
+status=0
+"${xvfb[@]}" ctest --test-dir "$dir" --output-on-failure --timeout 300 -j2 -E "$loopback" || status=$?
+ctest --test-dir "$dir" --output-on-failure --timeout 300 -j2 -R "$loopback" --repeat until-pass:2 || status=$?
+exit $status

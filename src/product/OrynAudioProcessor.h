@@ -1,7 +1,7 @@
 #pragma once
 
 #include "OrynEngine.h"
-#include "OrynParamIDs.h"
+#include "OrynParameterTable.h"
 #include "processor/PluginProcessor.h"
 
 #include <array>
@@ -13,7 +13,6 @@ public:
     OrynAudioProcessor();
     ~OrynAudioProcessor() override;
 
-    const juce::String getName() const override { return pluginName; }
     double getTailLengthSeconds() const override;
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
     void releaseResources() override {}
@@ -27,8 +26,6 @@ public:
     juce::String getVersionText() const override;
     juce::AudioProcessorEditor* createEditorInstance() override;
 
-    static constexpr const char* pluginName = "Oryn";
-    static constexpr const char* makerName = "Morvak";
     static constexpr const char* presetExtension = ".mvpreset";
 
     static mv::pluginCore::PresetLocations makePresetLocations();
@@ -40,8 +37,8 @@ public:
     OrynEngine& getEngine() noexcept { return *engine; }
 
 private:
-    // Looked up once by ID, in the order of OrynParamIDs::all; read once per block.
-    std::array<std::atomic<float>*, OrynParamIDs::numParameters> parameterValues{};
+    // Looked up once by ID, one per row of OrynParameterTable; read once per block.
+    std::array<std::atomic<float>*, OrynParameterTable::numParameters> parameterValues{};
     std::unique_ptr<OrynEngine> engine;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OrynAudioProcessor)

@@ -10,7 +10,7 @@ namespace
     prepare and reset, so their depth is 0 here: cold and warm then compare sample by sample. */
 EngineParameters settingsAwayFromTheStartValues()
 {
-    EngineParameters p;
+    auto p = defaults;
     p.feedback = 70.0f;
     p.size = 40.0f;
     p.diffusion = 60.0f;

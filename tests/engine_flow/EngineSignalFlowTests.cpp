@@ -61,7 +61,7 @@ TEST (EngineSignalFlow, DryAndWetDisabledFadeToSilenceWithinTenMilliseconds)
 {
     for (const auto rate : { 44100.0, 48000.0, 96000.0 })
     {
-        EngineRig rig ({}, rate);
+        EngineRig rig (defaults, rate);
         const auto input = noise ((int) rate / 2, 3);
         (void) rig.render (noise (blockSize, 5));
 
@@ -82,7 +82,7 @@ TEST (EngineSignalFlow, DryAndWetDisabledFadeToSilenceWithinTenMilliseconds)
 TEST (EngineSignalFlow, DryAndWetDisabledBeforePreparingAreSilentFromTheFirstSample)
 {
     // A render that starts with both disabled must not let the first 10 ms through.
-    EngineParameters p;
+    auto p = defaults;
     p.dryEnabled = 0.0f;
     p.wetEnabled = 0.0f;
     EngineRig rig (p);
@@ -203,7 +203,7 @@ TEST (EngineSignalFlow, LeavingFreezeRestoresTheFeedbackAndTheInput)
 
 TEST (EngineSignalFlow, ReverbMappingsReachTheTank)
 {
-    EngineParameters p;
+    auto p = defaults;
     p.size = 50.0f;
     p.diffusion = 40.0f;
     p.hiCut = 3000.0f;
@@ -272,7 +272,7 @@ TEST (EngineSignalFlow, ASampleRateNoHostRunsAtLeavesItSilent)
     for (const auto rate : { 0.0, -48000.0, std::numeric_limits<double>::quiet_NaN(), 1.0e9 })
     {
         OrynEngine engine;
-        const EngineParameters p;
+        const auto p = defaults;
         engine.prepare (blockSize, rate, p, nullptr);
         auto block = noise (blockSize, 18);
         engine.process (block, 2, 2, p, nullptr);
