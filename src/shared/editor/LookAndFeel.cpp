@@ -3,6 +3,11 @@
 #include "CountedSingleton.h"
 #include "SharedColourIds.h"
 
+#if JUCE_LINUX || JUCE_BSD
+    #include <ft2build.h>
+    #include FT_FREETYPE_H
+#endif
+
 namespace mv::pluginCore
 {
 namespace
@@ -15,6 +20,28 @@ namespace
     juce::Font fontOrDefault (const juce::Typeface::Ptr& face)
     {
         return face != nullptr ? juce::Font (face) : juce::Font (defaultFontHeight);
+    }
+
+    /** The framework hands font data to FreeType and dereferences the face without checking
+        that it parsed: bad data would crash the host. Parse it here first. */
+    bool isParsableFont (const EmbeddedData& data)
+    {
+#if JUCE_LINUX || JUCE_BSD
+        FT_Library library = nullptr;
+        if (FT_Init_FreeType (&library) != 0)
+            return false;
+
+        FT_Face face = nullptr;
+        auto ok = FT_New_Memory_Face (library, static_cast<const FT_Byte*> (data.data), (FT_Long) data.size, 0, &face) == 0;
+        ok = ok && face != nullptr && face->num_glyphs > 0 && face->num_charmaps > 0;
+        if (face != nullptr)
+            FT_Done_Face (face);
+        FT_Done_FreeType (library);
+        return ok;
+#else
+        juce::ignoreUnused (data);
+        return true;
+#endif
     }
 
     bool isVerticalStyle (juce::Slider::SliderStyle style)
@@ -34,6 +61,9 @@ juce::Typeface::Ptr LookAndFeel::createTypeface (const EmbeddedData& data)
     const auto* bytes = static_cast<const juce::uint8*> (data.data);
     const auto tag = juce::ByteOrder::bigEndianInt (bytes);
     if (tag != 0x00010000u && tag != 0x4f54544fu /* OTTO */ && tag != 0x74727565u /* true */)
+        return nullptr;
+
+    if (! isParsableFont (data))
         return nullptr;
 
     auto face = juce::Typeface::createSystemTypefaceFor (data.data, (size_t) data.size);
