@@ -1,5 +1,6 @@
 #pragma once
 
+#include "OrynProductInfo.h"
 #include "editor/LookAndFeel.h"
 
 /** Oryn's look: a dark grey surface with a pale blue accent, flat rounded shapes whose soft
@@ -8,7 +9,8 @@
 class OrynLookAndFeel : public mv::pluginCore::LookAndFeel
 {
 public:
-    explicit OrynLookAndFeel (const mv::pluginCore::ProductInfo::Fonts& fontData);
+    /** With the product's embedded fonts unless told otherwise (tests of broken fonts). */
+    explicit OrynLookAndFeel (const mv::pluginCore::ProductInfo::Fonts& fontData = OrynProductInfo::get().fonts);
 
     void drawButtonBackground (juce::Graphics&, juce::Button&, const juce::Colour& backgroundColour,
                                bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;

@@ -43,7 +43,8 @@ public:
     ~ComponentMouseAnimator() override;
 
     /** Listens to the new target (and its children), forgetting the previous one. */
-    void attachToComponent (juce::Component* target);
+    void attachToComponent (juce::Component* newTarget);
+    void attachToComponent (juce::Component& newTarget) { attachToComponent (&newTarget); }
     juce::Component* getTarget() const noexcept { return target.getComponent(); }
 
     void setStepMs (int newStepMs) noexcept { stepMs = juce::jmax (1, newStepMs); }
