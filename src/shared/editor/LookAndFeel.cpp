@@ -3,9 +3,13 @@
 #include "CountedSingleton.h"
 #include "SharedColourIds.h"
 
-#if JUCE_LINUX || JUCE_BSD
+// The framework draws with FreeType on Linux; its headers are on the plug-in's include path.
+#if (JUCE_LINUX || JUCE_BSD) && __has_include(<ft2build.h>)
+    #define MV_PARSE_FONTS_WITH_FREETYPE 1
     #include <ft2build.h>
     #include FT_FREETYPE_H
+#else
+    #define MV_PARSE_FONTS_WITH_FREETYPE 0
 #endif
 
 namespace mv::pluginCore
@@ -26,7 +30,7 @@ namespace
         that it parsed: bad data would crash the host. Parse it here first. */
     bool isParsableFont (const EmbeddedData& data)
     {
-#if JUCE_LINUX || JUCE_BSD
+#if MV_PARSE_FONTS_WITH_FREETYPE
         FT_Library library = nullptr;
         if (FT_Init_FreeType (&library) != 0)
             return false;
