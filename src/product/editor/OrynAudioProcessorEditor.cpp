@@ -1,7 +1,6 @@
 #include "OrynAudioProcessorEditor.h"
 
 #include "OrynAudioProcessor.h"
-#include "OrynProductInfo.h"
 #include "editor/SharedColourIds.h"
 
 namespace
@@ -11,8 +10,8 @@ constexpr int mainSurfaceColourId = juce::Slider::backgroundColourId;
 } // namespace
 
 OrynAudioProcessorEditor::OrynAudioProcessorEditor (OrynAudioProcessor& owner)
-    : mv::pluginCore::PluginEditor (owner, OrynProductInfo::get().fonts),
-      productLookAndFeel (OrynProductInfo::get().fonts),
+    : mv::pluginCore::PluginEditor (owner),
+      productLookAndFeel (owner.getProductInfo().fonts),
       orynProcessor (owner),
       mainPanel (mainSurfaceColourId),
       footer (mv::pluginCore::colourIds::pluginFooter::background),
