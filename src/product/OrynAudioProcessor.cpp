@@ -2,6 +2,7 @@
 
 #include "OrynParams.h"
 #include "OrynProductInfo.h"
+#include "editor/OrynAudioProcessorEditor.h"
 #include "presets/PresetFolders.h"
 
 namespace
@@ -96,7 +97,7 @@ juce::String OrynAudioProcessor::getVersionText() const
 
 juce::AudioProcessorEditor* OrynAudioProcessor::createEditorInstance()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new OrynAudioProcessorEditor (*this);
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
