@@ -1,5 +1,6 @@
 #include "PluginProcessor.h"
 
+#include "EditorSizing.h"
 #include "StateChunk.h"
 #include "ValueTreeMerge.h"
 #include "presets/PresetFolders.h"
@@ -154,10 +155,22 @@ juce::AudioProcessorEditor* PluginProcessor::createEditor()
     const auto height = remembered (editorHeight, defaultHeightKey, defaultEditorHeight);
     editor->setBounds (editor->getX(), editor->getY(), width, height);
 
+    auto* sizing = dynamic_cast<EditorSizing*> (editor);
     if (auto* constrainer = editor->getConstrainer())
+    {
+        if (sizing != nullptr)
+        {
+            const auto limits = sizing->getSizeLimits();
+            constrainer->setSizeLimits (limits.minimumWidth, limits.minimumHeight, limits.maximumWidth, limits.maximumHeight);
+            constrainer->setFixedAspectRatio (sizing->getAspectRatio());
+        }
         constrainer->checkComponentBounds (editor);
+    }
 
     editor->sendLookAndFeelChange();
+
+    if (sizing != nullptr)
+        sizing->setInitialised();
     return editor;
 }
 
