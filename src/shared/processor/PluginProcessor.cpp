@@ -1,6 +1,7 @@
 #include "PluginProcessor.h"
 
 #include "EditorSizing.h"
+#include "EditorUpdateNotice.h"
 #include "StateChunk.h"
 #include "ValueTreeMerge.h"
 #include "presets/PresetFolders.h"
@@ -42,13 +43,16 @@ juce::AudioProcessor::BusesProperties PluginProcessor::makeBuses()
         .withOutput ("Output", juce::AudioChannelSet::stereo(), true);
 }
 
-PluginProcessor::PluginProcessor (juce::AudioProcessorValueTreeState::ParameterLayout layout,
+PluginProcessor::PluginProcessor (const ProductInfo& product,
+                                  juce::AudioProcessorValueTreeState::ParameterLayout layout,
                                   const PresetLocations& presetLocations,
                                   TreeCallback dataTreeInitialiser,
                                   TreeCallback settingsTreeInitialiser)
     : juce::AudioProcessor (makeBuses()),
+      productInfo (product),
       parameters (*this, &undoManager, parametersType, std::move (layout)),
-      settings (SharedSettings::acquireSettings()),
+      localisedStrings (productInfo.translations),
+      settings (SharedSettings::acquireSettings (productInfo.makerName, productInfo.productName)),
       presetsManager (*this, presetLocations)
 {
     PresetFolders::createFolders (presetLocations);
@@ -143,6 +147,9 @@ juce::AudioProcessorEditor* PluginProcessor::createEditor()
     if (editor == nullptr)
         return nullptr;
 
+    if (auto* notice = dynamic_cast<EditorUpdateNotice*> (editor))
+        notice->startUpdateNotice (juce::URL (getReleaseNotesURL()), juce::URL (getProductPageURL()));
+
     const auto remembered = [this] (int stored, const juce::Identifier& key, int fallback)
     {
         if (stored > 0)
@@ -177,7 +184,7 @@ juce::AudioProcessorEditor* PluginProcessor::createEditor()
 //==============================================================================
 juce::String PluginProcessor::getVersionString (bool removeWhitespace) const
 {
-    juce::String version (JucePlugin_VersionString);
+    auto version = productInfo.versionString;
 
     if (isBetaVersion())
     {
