@@ -99,10 +99,14 @@ void UpdateChangeLogComponent::resized()
     const auto right = x0 + iw;
 
     auto& lf = getLookAndFeel();
+    // A look and feel may shrink a button's font to the button's current width; measured at
+    // the width it may take at most, the text is measured unsqueezed.
+    closeButton.setSize (iw, row);
     const auto closeWidth = juce::jmin (lf.getTextButtonWidthToFitText (closeButton, row), iw);
     closeButton.setBounds (right - closeWidth, buttonTop, closeWidth, buttonHeight);
 
     const auto space = juce::jmax (0, iw - closeWidth - row);
+    downloadButton.setSize (space, row);
     const auto downloadWidth = juce::jmin (lf.getTextButtonWidthToFitText (downloadButton, row), space);
     downloadButton.setBounds (right - closeWidth - row - downloadWidth, buttonTop, downloadWidth, buttonHeight);
 
