@@ -5,7 +5,7 @@ namespace oryn::test
 ScopedNoticeSeams::ScopedNoticeSeams()
 {
     mv::pluginCore::PluginEditor::setClock ([this]
-                                           { return now; });
+                                            { return now; });
     mv::pluginCore::UpdateChangeLogComponent::setBrowserLauncher ([this] (const juce::URL& url)
                                                                   { openedPages.add (url.toString (true)); });
 }

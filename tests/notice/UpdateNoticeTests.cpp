@@ -280,3 +280,52 @@ TEST_F (UpdateNotice, ClosingDuringASlowReplyReturnsPromptlyWithoutCallbacks)
     EXPECT_FALSE (setting (PluginEditor::lastVersionCheckKey).has_value());
 }
 } // namespace
+
+namespace
+{
+struct StoredTimesCase
+{
+    const char* name;
+    const char* lastVersionCheck;
+    const char* lastChangeLogTime;
+    bool checks;
+    bool showsChangeLog;
+};
+
+class StoredTimes : public UpdateNotice,
+                    public testing::WithParamInterface<StoredTimesCase>
+{
+};
+
+TEST_P (StoredTimes, UnreadableTimesCountAsNeverAndHugeOnesDoNotOverflow)
+{
+    const auto& c = GetParam();
+    processor->getSettings().setValue (PluginEditor::lastVersionCheckKey, c.lastVersionCheck);
+    processor->getSettings().setValue (PluginEditor::lastChangeLogTimeKey, c.lastChangeLogTime);
+    serveVersion ("1.0.7", seams.now - 2 * dayMs);
+    server.setRoute (changeLogPath, { 200, changeLogText, {}, false });
+
+    auto editor = openEditor (*processor);
+    pumpMessagesFor (quietPeriodMs);
+    ASSERT_TRUE (editor->getUpdateChecker().waitForRunToEnd (replyTimeoutMs));
+    if (c.showsChangeLog)
+    {
+        ASSERT_TRUE (pumpMessagesUntil ([&]
+                                        { return editor->getChangeLogOverlay().isVisible(); },
+                                        replyTimeoutMs));
+    }
+    pumpMessagesFor (quietPeriodMs);
+
+    EXPECT_EQ (requestsTo (versionPath), c.checks ? 1 : 0);
+    EXPECT_EQ (editor->getChangeLogOverlay().isVisible(), c.showsChangeLog);
+}
+
+INSTANTIATE_TEST_SUITE_P (Settings,
+                          StoredTimes,
+                          testing::Values (StoredTimesCase{ "Garbage", "12abc", "soon", true, true },
+                                           StoredTimesCase{ "Negative", "-5", "-5", true, true },
+                                           StoredTimesCase{ "LargestVersionCheck", "9223372036854775807", "0", false, false },
+                                           StoredTimesCase{ "LargestChangeLogTime", "0", "9223372036854775807", true, false }),
+                          [] (const testing::TestParamInfo<StoredTimesCase>& testCase)
+                          { return std::string (testCase.param.name); });
+} // namespace

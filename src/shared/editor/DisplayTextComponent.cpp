@@ -16,8 +16,7 @@ DisplayTextComponent::DisplayTextComponent()
 void DisplayTextComponent::paint (juce::Graphics& g)
 {
     g.setColour (findColour (backgroundColourId));
-    g.fillRoundedRectangle (0.5f, 0.5f, juce::jmax (0.0f, (float) getWidth() - 1.0f),
-                            juce::jmax (0.0f, (float) getHeight() - 1.0f), cornerSize);
+    g.fillRoundedRectangle (0.5f, 0.5f, juce::jmax (0.0f, (float) getWidth() - 1.0f), juce::jmax (0.0f, (float) getHeight() - 1.0f), cornerSize);
 }
 
 void DisplayTextComponent::resized()

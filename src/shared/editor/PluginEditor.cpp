@@ -72,8 +72,10 @@ PluginEditor::PluginEditor (PluginProcessor& owner, const ProductInfo::Fonts& fo
     updateChecker = std::make_unique<UpdateChecker> (owner.getName(), owner.getVersionString (false));
     updateChecker->addListener (this);
 
-    changeLogOverlay.onDownloadPage = [this] { hideChangeLog(); };
-    changeLogOverlay.onClose = [this] { hideChangeLog(); };
+    changeLogOverlay.onDownloadPage = [this]
+    { hideChangeLog(); };
+    changeLogOverlay.onClose = [this]
+    { hideChangeLog(); };
     addChildComponent (changeLogOverlay);
     // Under every panel the product adds, until it is shown.
     changeLogOverlay.toBack();
@@ -98,7 +100,9 @@ void PluginEditor::startUpdateNotice (const juce::URL& releaseNotesUrl, const ju
     changeLogOverlay.setDownloadPageUrl (productPageUrl);
 
     // At most one check a day across every editor that shares the settings.
-    if (checkForUpdates && now() >= lastVersionCheck + versionCheckIntervalMs)
+    // Compared against now minus the interval: a stored time near the largest number must
+    // not overflow.
+    if (checkForUpdates && lastVersionCheck <= now() - versionCheckIntervalMs)
     {
         updateChecker->setChangeLogMode (false);
         updateChecker->start();
@@ -112,7 +116,7 @@ void PluginEditor::versionChecked (UpdateChecker& checker, bool updateAvailable,
     auto& settings = settingsHolder.settings;
 
     // A fresh release shows its change log at once; otherwise at most once a week.
-    if (updateAvailable && (time < releaseDate + freshReleaseMs || lastChangeLogTime + changeLogIntervalMs < time))
+    if (updateAvailable && (time - freshReleaseMs < releaseDate || lastChangeLogTime < time - changeLogIntervalMs))
     {
         settings.setValue (lastChangeLogTimeKey, timeText);
         checker.waitForRunToEnd (versionRunEndWaitMs);

@@ -27,7 +27,6 @@ class PluginEditor : public juce::AudioProcessorEditor,
                      public EditorUpdateNotice
 {
 public:
-
     /** A display as the size policy sees it: its whole area and the part left free by menu
         bars and docks. */
     struct DisplayArea

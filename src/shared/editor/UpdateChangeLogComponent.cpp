@@ -22,7 +22,8 @@ UpdateChangeLogComponent::UpdateChangeLogComponent()
     downloadButton.setButtonText (TRANS ("proceed to download page"));
     closeButton.setButtonText (TRANS ("close"));
 
-    downloadButton.onClick = [this] { openDownloadPage(); };
+    downloadButton.onClick = [this]
+    { openDownloadPage(); };
     closeButton.onClick = [this]
     {
         if (onClose)
@@ -63,8 +64,7 @@ void UpdateChangeLogComponent::openDownloadPage()
 juce::Rectangle<int> UpdateChangeLogComponent::getPanelBounds() const
 {
     const auto w = getWidth(), h = getHeight();
-    return { times (w, relativePosition.x), times (h, relativePosition.y), times (w, relativeSize.x),
-             times (h, relativeSize.y) };
+    return { times (w, relativePosition.x), times (h, relativePosition.y), times (w, relativeSize.x), times (h, relativeSize.y) };
 }
 
 void UpdateChangeLogComponent::paint (juce::Graphics& g)

@@ -29,7 +29,9 @@ public:
     /** Runs when the close button is clicked. */
     std::function<void()> onClose;
 
-    void setDownloadPageUrl (const juce::URL& url) { downloadPageUrl = url; }
+    /** Copies, then moves: the framework's copy assignment of a URL hands memcpy a null
+        pointer for its empty post data. */
+    void setDownloadPageUrl (const juce::URL& url) { downloadPageUrl = juce::URL (url); }
     const juce::URL& getDownloadPageUrl() const noexcept { return downloadPageUrl; }
 
     /** Replaces the shown change log. */
