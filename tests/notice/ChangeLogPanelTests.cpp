@@ -216,6 +216,12 @@ struct SnapshotCase
     const char* language;
 };
 
+// Failure messages name the case instead of dumping its bytes.
+void PrintTo (const SnapshotCase& c, std::ostream* os)
+{
+    *os << c.language;
+}
+
 class ChangeLogSnapshot : public ChangeLogPanel,
                           public testing::WithParamInterface<SnapshotCase>
 {

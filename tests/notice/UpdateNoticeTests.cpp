@@ -136,6 +136,12 @@ struct ChangeLogCase
     bool requested;
 };
 
+// Failure messages name the case instead of dumping its bytes.
+void PrintTo (const ChangeLogCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class ChangeLogWindow : public UpdateNotice,
                         public testing::WithParamInterface<ChangeLogCase>
 {
@@ -202,6 +208,12 @@ struct FailureCase
     size_t bodyBytes; // 0: a short announcement of a newer version
     bool closedPort;
 };
+
+// Failure messages name the case instead of dumping its bytes.
+void PrintTo (const FailureCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class FailedCheck : public UpdateNotice,
                     public testing::WithParamInterface<FailureCase>
@@ -291,6 +303,12 @@ struct StoredTimesCase
     bool checks;
     bool showsChangeLog;
 };
+
+// Failure messages name the case instead of dumping its bytes.
+void PrintTo (const StoredTimesCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class StoredTimes : public UpdateNotice,
                     public testing::WithParamInterface<StoredTimesCase>
