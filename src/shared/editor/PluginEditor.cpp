@@ -12,6 +12,12 @@ namespace
         return source;
     }
 
+    PluginEditor::Clock& clockOverride()
+    {
+        static PluginEditor::Clock clock;
+        return clock;
+    }
+
     juce::int64 readMilliseconds (const SharedSettings& settings, const juce::Identifier& key)
     {
         const auto text = settings.getValue (key).trim();
@@ -41,6 +47,9 @@ PluginEditor::PluginEditor (PluginProcessor& owner)
       settingsHolder (owner.getProductInfo()),
       pluginProcessor (owner)
 {
+    changeLogOverlay.setOpaque (false);
+    changeLogOverlay.setBufferedToImage (true);
+
     moveDetector = std::make_unique<PluginMoveDetector> (*this);
     scaleChanged (*moveDetector, moveDetector->isEvenScale());
     moveDetector->addListener (this);
@@ -63,6 +72,14 @@ PluginEditor::PluginEditor (PluginProcessor& owner)
     const auto& product = owner.getProductInfo();
     updateChecker = std::make_unique<UpdateChecker> (product.productName, product.versionString);
     updateChecker->addListener (this);
+
+    changeLogOverlay.onDownloadPage = [this]
+    { hideChangeLog(); };
+    changeLogOverlay.onClose = [this]
+    { hideChangeLog(); };
+    addChildComponent (changeLogOverlay);
+    // Under every panel the product adds, until it is shown.
+    changeLogOverlay.toBack();
 }
 
 PluginEditor::~PluginEditor()
@@ -78,12 +95,60 @@ PluginEditor::~PluginEditor()
 }
 
 //==============================================================================
-void PluginEditor::versionChecked (UpdateChecker&, bool, juce::int64)
+void PluginEditor::startUpdateNotice (const juce::URL& releaseNotesUrl, const juce::URL& productPageUrl)
 {
+    updateChecker->setReleaseNotesUrl (releaseNotesUrl);
+    changeLogOverlay.setDownloadPageUrl (productPageUrl);
+
+    // At most one check a day across every editor that shares the settings.
+    // Compared against now minus the interval: a stored time near the largest number must
+    // not overflow.
+    if (checkForUpdates && lastVersionCheck <= now() - versionCheckIntervalMs)
+    {
+        updateChecker->setChangeLogMode (false);
+        updateChecker->start();
+    }
 }
 
-void PluginEditor::changeLogReceived (UpdateChecker&, const juce::String&)
+void PluginEditor::versionChecked (UpdateChecker& checker, bool updateAvailable, juce::int64 releaseDate)
 {
+    const auto time = now();
+    const auto timeText = juce::String (time);
+    auto& settings = settingsHolder.settings;
+
+    // A fresh release shows its change log at once; otherwise at most once a week.
+    if (updateAvailable && (time - freshReleaseMs < releaseDate || lastChangeLogTime < time - changeLogIntervalMs))
+    {
+        settings.setValue (lastChangeLogTimeKey, timeText);
+        checker.waitForRunToEnd (versionRunEndWaitMs);
+        checker.setChangeLogMode (true);
+        checker.start();
+    }
+
+    // A failed check counts too, so that the next attempt comes a day later.
+    settings.setValue (lastVersionCheckKey, timeText);
+}
+
+void PluginEditor::changeLogReceived (UpdateChecker&, const juce::String& changeLog)
+{
+    if (changeLog.isEmpty())
+        return;
+
+    changeLogOverlay.setChangeLogText (changeLog);
+    changeLogOverlay.toFront (true);
+    changeLogOverlay.setVisible (true);
+
+    // The panel is modal: nothing behind it takes input until it is closed.
+    for (auto* child : getChildren())
+        child->setEnabled (false);
+    changeLogOverlay.setEnabled (true);
+}
+
+void PluginEditor::hideChangeLog()
+{
+    changeLogOverlay.setVisible (false);
+    for (auto* child : getChildren())
+        child->setEnabled (true);
 }
 
 int PluginEditor::getResizerSize() const
@@ -132,6 +197,18 @@ int PluginEditor::getControlParameterIndex (juce::Component& component)
 void PluginEditor::setDisplaySource (DisplaySource source)
 {
     displaySourceOverride() = std::move (source);
+}
+
+void PluginEditor::setClock (Clock clock)
+{
+    clockOverride() = std::move (clock);
+}
+
+juce::int64 PluginEditor::now()
+{
+    if (auto& clock = clockOverride())
+        return clock();
+    return juce::Time::currentTimeMillis();
 }
 
 std::vector<PluginEditor::DisplayArea> PluginEditor::getDisplays()
@@ -184,7 +261,7 @@ void PluginEditor::handleResize()
         shared->editorHeight = h;
     }
 
-    // The change-log overlay takes (0, 0, w, h) here once it exists.
+    changeLogOverlay.setBounds (0, 0, w, h);
 
     // Without a usable display (no desktop, or one too small for the margins) the size is
     // kept as it is: shrinking to fit nothing would leave an empty window.

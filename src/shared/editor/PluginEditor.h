@@ -3,7 +3,9 @@
 #include "LookAndFeel.h"
 #include "PluginMoveDetector.h"
 #include "SharedLookAndFeel.h"
+#include "UpdateChangeLogComponent.h"
 #include "processor/EditorSizing.h"
+#include "processor/EditorUpdateNotice.h"
 #include "processor/PluginProcessor.h"
 #include "services/UpdateChecker.h"
 
@@ -21,10 +23,10 @@ namespace mv::pluginCore
 class PluginEditor : public juce::AudioProcessorEditor,
                      public UpdateChecker::Listener,
                      public PluginMoveDetector::Listener,
-                     public EditorSizing
+                     public EditorSizing,
+                     public EditorUpdateNotice
 {
 public:
-
     /** A display as the size policy sees it: its whole area and the part left free by menu
         bars and docks. */
     struct DisplayArea
@@ -32,6 +34,8 @@ public:
         juce::Rectangle<int> totalArea, userArea;
     };
     using DisplaySource = std::function<std::vector<DisplayArea>()>;
+    /** Milliseconds since 1970 UTC. */
+    using Clock = std::function<juce::int64()>;
 
     explicit PluginEditor (PluginProcessor& owner);
     ~PluginEditor() override;
@@ -42,6 +46,7 @@ public:
     double getAspectRatio() const override = 0;
     void versionChecked (UpdateChecker&, bool updateAvailable, juce::int64 releaseDate) override;
     void changeLogReceived (UpdateChecker&, const juce::String& changeLog) override;
+    void startUpdateNotice (const juce::URL& releaseNotesUrl, const juce::URL& productPageUrl) override;
     /** Side of the corner resizer: 5 % of the editor height. */
     virtual int getResizerSize() const;
     void foregroundChanged (PluginMoveDetector&, bool inBackground) override;
@@ -61,6 +66,7 @@ public:
     UpdateChecker& getUpdateChecker() noexcept { return *updateChecker; }
     PluginMoveDetector& getMoveDetector() noexcept { return *moveDetector; }
     PluginProcessor& getPluginProcessor() noexcept { return pluginProcessor; }
+    UpdateChangeLogComponent& getChangeLogOverlay() noexcept { return changeLogOverlay; }
 
     bool shouldCheckForUpdates() const noexcept { return checkForUpdates; }
     juce::int64 getLastVersionCheck() const noexcept { return lastVersionCheck; }
@@ -70,6 +76,11 @@ public:
         that report displays wrongly); an empty function restores the desktop's list. */
     static void setDisplaySource (DisplaySource source);
     static std::vector<DisplayArea> getDisplays();
+
+    /** Replaces the system clock of the update notice for every editor (tests); an empty
+        function restores the system clock. */
+    static void setClock (Clock clock);
+    static juce::int64 now();
 
     /** The display an editor at this position belongs to: the first whose whole area holds
         it, else the one whose centre is nearest (the later one of equal distances). */
@@ -85,6 +96,11 @@ public:
     static inline const juce::Identifier checkForUpdatesKey{ "checkForUpdates" };
     static inline const juce::Identifier lastVersionCheckKey{ "lastVersionCheck" };
     static inline const juce::Identifier lastChangeLogTimeKey{ "lastChangeLogTime" };
+
+    static constexpr juce::int64 versionCheckIntervalMs = 86400000; // one day
+    static constexpr juce::int64 freshReleaseMs = 86400000; // one day
+    static constexpr juce::int64 changeLogIntervalMs = 604800000; // seven days
+    static constexpr int versionRunEndWaitMs = 50;
 
 private:
     class PluginEditorListener : public juce::ComponentListener
@@ -110,6 +126,7 @@ private:
     };
 
     void handleResize();
+    void hideChangeLog();
     void storeSize (int width, int height);
 
     SharedLookAndFeel<LookAndFeel> sharedLookAndFeel;
@@ -117,7 +134,7 @@ private:
     std::unique_ptr<PluginEditorListener> editorListener;
     SettingsHolder settingsHolder;
     PluginProcessor& pluginProcessor;
-    // The change-log overlay joins here, as the bottom child.
+    UpdateChangeLogComponent changeLogOverlay;
     std::unique_ptr<PluginMoveDetector> moveDetector;
     juce::ComponentBoundsConstrainer constrainer;
     std::unique_ptr<UpdateChecker> updateChecker;

@@ -1,6 +1,7 @@
 #include "PluginProcessor.h"
 
 #include "EditorSizing.h"
+#include "EditorUpdateNotice.h"
 #include "StateChunk.h"
 #include "ValueTreeMerge.h"
 #include "presets/PresetFolders.h"
@@ -145,6 +146,9 @@ juce::AudioProcessorEditor* PluginProcessor::createEditor()
     auto* editor = createEditorInstance();
     if (editor == nullptr)
         return nullptr;
+
+    if (auto* notice = dynamic_cast<EditorUpdateNotice*> (editor))
+        notice->startUpdateNotice (juce::URL (getReleaseNotesURL()), juce::URL (getProductPageURL()));
 
     const auto remembered = [this] (int stored, const juce::Identifier& key, int fallback)
     {
