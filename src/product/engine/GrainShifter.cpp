@@ -136,7 +136,8 @@ void GrainShifter::updatePassingThrough() noexcept
 {
     // Unison grains read the sample just written, and the two sets' windows sum to one.
     passingThrough = ratio == 1.0f && hop >= minimumPassThroughHop
-                     && std::all_of (voices.begin(), voices.end(), [this] (const Voice& v) { return v.length == hop && v.speed == 1.0; });
+                     && std::all_of (voices.begin(), voices.end(), [this] (const Voice& v)
+                                     { return v.length == hop && v.speed == 1.0; });
 }
 
 void GrainShifter::catchUpVoices() noexcept
