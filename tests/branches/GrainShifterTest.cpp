@@ -401,7 +401,7 @@ TEST (GrainShifter, PassThroughResumesTheGrainsWhereTheyWouldBe)
     {
         PassThroughPair pair;
         bool inputOnly = false;
-        pair.run (5 * pair.free.getHop() + 123, 0.3f, inputOnly);
+        EXPECT_LT (pair.run (5 * pair.free.getHop() + 123, 0.3f, inputOnly), 1.0e-6f);
         ASSERT_TRUE (pair.free.isPassingThrough());
 
         pair.free.setRatio (ratio);
