@@ -14,7 +14,8 @@ enum class Scenario
 {
     defaults, // the factory settings
     allBranchesReversed, // every branch at 100 % with reverse on
-    cutAndSizeSweep // "hiCut" and "size" move at every block
+    cutAndSizeSweep, // "hiCut" and "size" move at every block
+    silence // silent input after the tail has died away: the engine sleeps
 };
 
 EngineParameters parametersFor (Scenario scenario)
@@ -47,9 +48,18 @@ void wholeEngine (benchmark::State& state, Scenario scenario)
     juce::AudioBuffer<float> input (2, samplesPerRun);
     for (int channel = 0; channel < 2; ++channel)
         for (int i = 0; i < samplesPerRun; ++i)
-            input.setSample (channel, i, noise (random));
+            input.setSample (channel, i, scenario == Scenario::silence ? 0.0f : noise (random));
 
     juce::AudioBuffer<float> audio (2, samplesPerRun);
+    audio.clear();
+
+    // Silence long enough for the engine to fall asleep before timing starts.
+    for (int run = 0; scenario == Scenario::silence && run < 5; ++run)
+        for (int start = 0; start < samplesPerRun; start += engineBlockSize)
+        {
+            juce::AudioBuffer<float> block (audio.getArrayOfWritePointers(), 2, start, juce::jmin (engineBlockSize, samplesPerRun - start));
+            engine.process (block, 2, 2, parameters, nullptr);
+        }
     int blockCount = 0;
 
     for (auto _ : state)
@@ -94,3 +104,4 @@ void applyRates (benchmark::internal::Benchmark* benchmark)
 BENCHMARK_CAPTURE (wholeEngine, defaults, Scenario::defaults)->Apply (applyRates);
 BENCHMARK_CAPTURE (wholeEngine, allBranchesReversed, Scenario::allBranchesReversed)->Apply (applyRates);
 BENCHMARK_CAPTURE (wholeEngine, cutAndSizeSweep, Scenario::cutAndSizeSweep)->Apply (applyRates);
+BENCHMARK_CAPTURE (wholeEngine, silence, Scenario::silence)->Apply (applyRates);

@@ -9,6 +9,8 @@ packages=(
     juce-modules-source
     # tests and benchmarks
     libgtest-dev libgmock-dev libbenchmark-dev
+    # instruction counts of the benchmarks (callgrind), steady on a shared machine
+    valgrind
     # the sanitizer build and the fuzz targets (clang with libFuzzer)
     clang libclang-rt-14-dev
     # a virtual display for the editor and window tests, and its screenshots

@@ -293,3 +293,120 @@ TEST (GrainShifter, ResetSilencesMemoryAndRestartsGrains)
 
     EXPECT_NEAR (l, 2.0f * 999.0f / 16537.0f, 1.0e-5f);
 }
+
+//==============================================================================
+namespace
+{
+struct SkipCase
+{
+    juce::uint64 draws;
+};
+
+void PrintTo (const SkipCase& c, std::ostream* os)
+{
+    *os << c.draws << " draws";
+}
+} // namespace
+
+class GrainShifterSkip : public ::testing::TestWithParam<SkipCase>
+{
+};
+
+TEST_P (GrainShifterSkip, SkippingDrawsLeavesTheGeneratorWhereDrawingWould)
+{
+    for (const juce::int64 seed : { (juce::int64) 0, fixedSeed, (juce::int64) -987654321012345 })
+    {
+        juce::Random drawn (seed), skipped (seed);
+
+        for (juce::uint64 n = 0; n < GetParam().draws; ++n)
+            drawn.nextInt();
+
+        GrainShifter::skipDraws (skipped, GetParam().draws);
+        EXPECT_EQ (skipped.nextInt (1000000), drawn.nextInt (1000000)) << seed;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Counts,
+                          GrainShifterSkip,
+                          ::testing::Values (SkipCase{ 0 }, SkipCase{ 1 }, SkipCase{ 2 }, SkipCase{ 7 }, SkipCase{ 4134 }, SkipCase{ 1000003 }),
+                          [] (const auto& caseInfo)
+                          { return std::to_string (caseInfo.param.draws) + "Draws"; });
+
+namespace
+{
+/** Two shifters fed the same noise at 48 kHz (an even hop, so unison windows sum to one
+    within rounding): one left alone, one knocked out of pass-through after every sample. */
+struct PassThroughPair
+{
+    static constexpr double rate = 48000.0;
+    GrainShifter free, knocked;
+    juce::Random freeRandom{ fixedSeed }, knockedRandom{ fixedSeed }, noise{ 5 };
+
+    PassThroughPair()
+    {
+        free.prepare (rate);
+        knocked.prepare (rate);
+    }
+
+    /** Returns the largest difference between the two outputs, and in inputOnly whether the
+        free shifter's output was its input exactly throughout. */
+    float run (int numSamples, float spread, bool& inputOnly)
+    {
+        auto largest = 0.0f;
+        inputOnly = true;
+
+        for (int n = 0; n < numSamples; ++n)
+        {
+            const auto inL = noise.nextFloat() - 0.5f;
+            const auto inR = noise.nextFloat() - 0.5f;
+            auto l1 = inL, r1 = inR, l2 = inL, r2 = inR;
+            free.processSample (l1, r1, spread, freeRandom);
+            knocked.processSample (l2, r2, spread, knockedRandom);
+            inputOnly = inputOnly && l1 == inL && r1 == inR;
+            largest = std::max ({ largest, std::abs (l1 - l2), std::abs (r1 - r2) });
+
+            // Leaving and re-entering unison forces the grains to be played out.
+            const auto ratio = knocked.getRatio();
+            knocked.setRatio (2.0f);
+            knocked.setRatio (ratio);
+        }
+
+        return largest;
+    }
+};
+} // namespace
+
+TEST (GrainShifter, UnisonPassesTheInputThroughExactlyOnceBothSetsRun)
+{
+    PassThroughPair pair;
+    const auto hop = pair.free.getHop();
+    bool inputOnly = false;
+
+    pair.run (hop / 2 + 1, 1.0f, inputOnly);
+    EXPECT_FALSE (inputOnly) << "set A fades in alone first";
+    EXPECT_TRUE (pair.free.isPassingThrough());
+
+    // From here on the input comes out unchanged, and the played grains agree within rounding.
+    const auto difference = pair.run (3 * hop, 1.0f, inputOnly);
+    EXPECT_TRUE (inputOnly);
+    EXPECT_LT (difference, 1.0e-6f);
+    EXPECT_TRUE (pair.free.isPassingThrough());
+}
+
+TEST (GrainShifter, PassThroughResumesTheGrainsWhereTheyWouldBe)
+{
+    // Reverse or a pitch after a long unison: grains that were running finish at speed 1 from
+    // where they would have been, new grains start from the memory written all along.
+    for (const auto ratio : { -1.0f, 2.0f, 0.5f })
+    {
+        PassThroughPair pair;
+        bool inputOnly = false;
+        EXPECT_LT (pair.run (5 * pair.free.getHop() + 123, 0.3f, inputOnly), 1.0e-6f);
+        ASSERT_TRUE (pair.free.isPassingThrough());
+
+        pair.free.setRatio (ratio);
+        pair.knocked.setRatio (ratio);
+        EXPECT_FALSE (pair.free.isPassingThrough());
+        EXPECT_LT (pair.run (3 * pair.free.getHop(), 0.3f, inputOnly), 1.0e-6f) << ratio;
+    }
+}

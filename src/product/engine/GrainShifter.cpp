@@ -14,7 +14,39 @@ constexpr int unisonHopDivisor = 4;
 
 // The jitter reaches back at most a quarter of a hop.
 constexpr int jitterDivisor = 4;
+
+// The generator's step: seed = seed × multiplier + increment, modulo 2^48.
+constexpr juce::uint64 drawMultiplier = 0x5deece66dULL;
+constexpr juce::uint64 drawIncrement = 11;
+constexpr juce::uint64 seedMask = 0xffffffffffffULL;
+
+// Below this hop the two sets no longer overlap by half, and unison is no pass-through.
+constexpr int minimumPassThroughHop = 4;
 } // namespace
+
+void GrainShifter::skipDraws (juce::Random& random, juce::uint64 count) noexcept
+{
+    if (count == 0)
+        return;
+
+    // Compose the affine step with itself by squaring: count steps in log2 (count) rounds.
+    juce::uint64 multiplier = 1, increment = 0;
+    juce::uint64 stepMultiplier = drawMultiplier, stepIncrement = drawIncrement;
+
+    for (auto n = count; n > 0; n >>= 1)
+    {
+        if ((n & 1) != 0)
+        {
+            multiplier *= stepMultiplier;
+            increment = increment * stepMultiplier + stepIncrement;
+        }
+
+        stepIncrement *= stepMultiplier + 1;
+        stepMultiplier *= stepMultiplier;
+    }
+
+    random.setSeed ((juce::int64) (((juce::uint64) random.getSeed() * multiplier + increment) & seedMask));
+}
 
 void GrainShifter::prepare (double newSampleRate)
 {
@@ -31,7 +63,7 @@ void GrainShifter::prepare (double newSampleRate)
     }
 
     grainLength = (int) ((double) grainSeconds * sampleRate);
-    triggerCounters.fill (1);
+    triggerCounter = 1;
     updateHop();
     writePosition = 0;
 
@@ -49,7 +81,7 @@ void GrainShifter::reset() noexcept
         std::fill (channel.begin(), channel.end(), 0.0f);
 
     restartVoices();
-    triggerCounters.fill (1);
+    triggerCounter = 1;
 }
 
 void GrainShifter::setRatio (float newRatio) noexcept
@@ -57,6 +89,11 @@ void GrainShifter::setRatio (float newRatio) noexcept
     if (! std::isfinite (newRatio) || newRatio == ratio)
         return;
 
+    // Grains already running carry on at their own speed, as if they had played all along.
+    if (passingThrough)
+        catchUpVoices();
+
+    passingThrough = false;
     ratio = juce::jlimit (-maxRatio, maxRatio, newRatio);
     updateHop();
 }
@@ -78,14 +115,48 @@ void GrainShifter::restartVoices() noexcept
         voice.length = 0;
         voice.counter = 0;
     }
+
+    passingThrough = false;
 }
 
-bool GrainShifter::stepTrigger (int voiceIndex, int startValue) noexcept
+int GrainShifter::drawJitter (juce::Random& random) noexcept
 {
-    auto& counter = triggerCounters[(size_t) voiceIndex];
-    const auto k = counter;
-    counter = k < 2 ? hop : k - 1;
-    return k == startValue;
+    const auto jitterRange = hop / jitterDivisor;
+
+    if (jitterRange <= 0)
+        return 0;
+
+    // The draws of the samples without a grain start only moved the generator on.
+    skipDraws (random, pendingDraws - 1);
+    pendingDraws = 0;
+    return random.nextInt (jitterRange);
+}
+
+void GrainShifter::updatePassingThrough() noexcept
+{
+    // Unison grains read the sample just written, and the two sets' windows sum to one.
+    passingThrough = ratio == 1.0f && hop >= minimumPassThroughHop
+                     && std::all_of (voices.begin(), voices.end(), [this] (const Voice& v)
+                                     { return v.length == hop && v.speed == 1.0; });
+}
+
+void GrainShifter::catchUpVoices() noexcept
+{
+    for (auto& voice : voices)
+    {
+        if (voice.length <= 0)
+            continue;
+
+        // Every sample since the start, the start included, played one step at speed 1.
+        const auto played = juce::jmin ((juce::int64) voice.length, clock - voice.startClock + 1);
+        voice.counter = (int) played;
+        auto position = voice.startPosition + voice.counter;
+
+        if (position >= memoryLength)
+            position -= memoryLength;
+
+        voice.readPosition = (double) position;
+    }
 }
 
 void GrainShifter::startVoice (Voice& voice, int channel, int newestEnd, int jitter) noexcept
@@ -113,7 +184,10 @@ void GrainShifter::startVoice (Voice& voice, int channel, int newestEnd, int jit
     voice.counter = 0;
     voice.length = hop;
     voice.speed = (double) ratio;
+    voice.windowScale = hop > 0 ? 2.0 / (double) hop : 0.0;
     voice.sourceChannel = channel;
+    voice.startPosition = start;
+    voice.startClock = clock;
     voice.readPosition = (double) start;
 }
 
@@ -146,7 +220,9 @@ float GrainShifter::playVoice (Voice& voice) noexcept
             voice.readPosition += length;
     }
 
-    const auto t = 2.0f * (float) voice.counter / (float) voice.length;
+    // 2 × counter / length, rounded as the float division would round it: the double
+    // product is close enough that the rounding to float always lands on the same value.
+    const auto t = (float) ((double) voice.counter * voice.windowScale);
     const auto window = t <= 1.0f ? t : 2.0f - t;
     ++voice.counter;
     return window * sample;
@@ -167,40 +243,63 @@ void GrainShifter::processSample (float& left, float& right, float spread, juce:
     if (++writePosition >= memoryLength)
         writePosition = 0;
 
+    ++clock;
     const auto newestEnd = writePosition;
+
+    if (hop / jitterDivisor > 0)
+        ++pendingDraws;
+
+    const auto k = triggerCounter;
+    triggerCounter = k < 2 ? hop : k - 1;
+    const auto startA = k == 1;
+    const auto startB = k == hop / 2 + 1;
+
+    if (startA || startB)
+    {
+        const auto jitter = drawJitter (random);
+
+        // Each channel's jittered set alternates, so the two sides never start together.
+        if (startA)
+        {
+            startVoice (voices[0 * voicesPerChannel + setA], 0, newestEnd, 0);
+            startVoice (voices[1 * voicesPerChannel + setA], 1, newestEnd, jitter);
+        }
+
+        if (startB)
+        {
+            startVoice (voices[0 * voicesPerChannel + setB], 0, newestEnd, jitter);
+            startVoice (voices[1 * voicesPerChannel + setB], 1, newestEnd, 0);
+        }
+
+        updatePassingThrough();
+    }
+
+    const auto halfWidth = spread * 0.5f;
+    const auto nearGain = 0.5f + halfWidth;
+    const auto farGain = 0.5f - halfWidth;
+
+    if (passingThrough)
+    {
+        const auto l = left;
+        const auto r = right;
+        left = nearGain * l + farGain * r;
+        right = farGain * l + nearGain * r;
+        return;
+    }
+
     left = 0.0f;
     right = 0.0f;
 
-    const auto jitterRange = hop / jitterDivisor;
-    const auto jitter = jitterRange > 0 ? random.nextInt (jitterRange) : 0;
-    const auto halfWidth = spread * 0.5f;
-    const auto setBStart = hop / 2 + 1;
-
     for (int channel = 0; channel < numChannels; ++channel)
     {
-        const auto nearGain = 0.5f + halfWidth;
-        const auto farGain = 0.5f - halfWidth;
         const auto leftGain = channel == 0 ? nearGain : farGain;
         const auto rightGain = channel == 0 ? farGain : nearGain;
 
-        const auto indexA = channel * voicesPerChannel + setA;
-        auto& voiceA = voices[(size_t) indexA];
-
-        if (stepTrigger (indexA, 1))
-            startVoice (voiceA, channel, newestEnd, channel == 1 ? jitter : 0);
-
-        const auto a = playVoice (voiceA);
-        left += leftGain * a;
-        right += rightGain * a;
-
-        const auto indexB = channel * voicesPerChannel + setB;
-        auto& voiceB = voices[(size_t) indexB];
-
-        if (stepTrigger (indexB, setBStart))
-            startVoice (voiceB, channel, newestEnd, channel == 0 ? jitter : 0);
-
-        const auto b = playVoice (voiceB);
-        left += leftGain * b;
-        right += rightGain * b;
+        for (const auto set : { setA, setB })
+        {
+            const auto v = playVoice (voices[(size_t) (channel * voicesPerChannel + set)]);
+            left += leftGain * v;
+            right += rightGain * v;
+        }
     }
 }

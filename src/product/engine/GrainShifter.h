@@ -46,6 +46,15 @@ public:
     /** Largest playback speed accepted (four octaves). */
     static constexpr float maxRatio = 16.0f;
 
+    /** Advances the generator as count calls of nextInt would, in a few dozen steps. */
+    static void skipDraws (juce::Random& random, juce::uint64 count) noexcept;
+
+    /** Forgets the jitter draws still owed to the generator: call before reseeding it. */
+    void discardPendingDraws() noexcept { pendingDraws = 0; }
+
+    /** True while unison grains run forwards in step: the output is then the input itself. */
+    bool isPassingThrough() const noexcept { return passingThrough; }
+
 private:
     struct Voice
     {
@@ -53,7 +62,10 @@ private:
         int counter = 0;
         double readPosition = 0.0;
         double speed = 1.0;
+        double windowScale = 0.0; // 2 / length
         int sourceChannel = 0;
+        int startPosition = 0;
+        juce::int64 startClock = 0;
     };
 
     static constexpr int numChannels = 2;
@@ -62,9 +74,11 @@ private:
 
     void updateHop() noexcept;
     void restartVoices() noexcept;
-    bool stepTrigger (int voiceIndex, int startValue) noexcept;
+    int drawJitter (juce::Random& random) noexcept;
     void startVoice (Voice& voice, int channel, int newestEnd, int jitter) noexcept;
     float playVoice (Voice& voice) noexcept;
+    void updatePassingThrough() noexcept;
+    void catchUpVoices() noexcept;
 
     double sampleRate = 0.0;
     float ratio = 1.0f;
@@ -74,5 +88,10 @@ private:
     int writePosition = 0;
     std::array<std::vector<float>, numChannels> memory;
     std::array<Voice, numVoices> voices{};
-    std::array<int, numVoices> triggerCounters{};
+    // All sets share one counter: set A starts on 1, set B half a hop later.
+    int triggerCounter = 1;
+    // Jitter is drawn per sample in effect, but only taken when a grain starts.
+    juce::uint64 pendingDraws = 0;
+    juce::int64 clock = 0;
+    bool passingThrough = false;
 };

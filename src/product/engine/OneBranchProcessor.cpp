@@ -17,10 +17,8 @@ void OneBranchProcessor::prepare (int maximumBlockSize, double sampleRate)
     blend.reset (sampleRate, smoothingSeconds);
     compressor.prepare (sampleRate);
 
-    loopLowPassLeft.setLowPass (sampleRate, loopLowPassHz, loopInverseQ);
-    loopLowPassRight.setLowPass (sampleRate, loopLowPassHz, loopInverseQ);
-    loopHighPassLeft.setHighPass (sampleRate, loopHighPassHz, loopInverseQ);
-    loopHighPassRight.setHighPass (sampleRate, loopHighPassHz, loopInverseQ);
+    loopLowPassLeft.c = loopLowPassRight.c = Biquad::makeLowPass (sampleRate, loopLowPassHz, loopInverseQ);
+    loopHighPassLeft.c = loopHighPassRight.c = Biquad::makeHighPass (sampleRate, loopHighPassHz, loopInverseQ);
 
     outputTank.prepare (sampleRate);
 }
@@ -60,8 +58,8 @@ void OneBranchProcessor::processOneSample (float& left, float& right) noexcept
     compressor.processSample (loopLeft, loopRight);
     loopLeft = FastTanh::process (loopLeft) * saturationGain;
     loopRight = FastTanh::process (loopRight) * saturationGain;
-    loopLeft = loopLowPassLeft.processSample (loopHighPassLeft.processSample (loopLeft));
-    loopRight = loopLowPassRight.processSample (loopHighPassRight.processSample (loopRight));
+    loopLeft = loopLowPassLeft.process (loopHighPassLeft.process (loopLeft));
+    loopRight = loopLowPassRight.process (loopHighPassRight.process (loopRight));
 }
 
 void OneBranchProcessor::process (juce::AudioBuffer<float>& buffer) noexcept

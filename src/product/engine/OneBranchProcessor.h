@@ -62,6 +62,26 @@ public:
     static constexpr double loopInverseQ = 1.0 / (double) 0.707f;
 
 private:
+    /** A loop filter section in transposed direct form II with no flush of its output: a
+        flushed output leaves the state inconsistent, and inside the recirculating loop that
+        error (amplified by the high-pass's state gain) sustained a tail near -128 dB for ever.
+        Unflushed, the loop decays through the float range to exact zero. */
+    struct LoopSection
+    {
+        Biquad::Coefficients c;
+        float z1 = 0.0f, z2 = 0.0f;
+
+        void reset() noexcept { z1 = z2 = 0.0f; }
+
+        float process (float x) noexcept
+        {
+            const auto y = c.b0 * x + z1;
+            z1 = c.b1 * x - c.a1 * y + z2;
+            z2 = c.b2 * x - c.a2 * y;
+            return y;
+        }
+    };
+
     void processOneSample (float& left, float& right) noexcept;
 
     ReverbTank outputTank;
@@ -70,8 +90,8 @@ private:
     LinearSmoother loopFeedback{ 0.0f };
     LinearSmoother blend{ shiftedBlend };
     BranchCompressor compressor;
-    Biquad loopHighPassLeft, loopHighPassRight;
-    Biquad loopLowPassLeft, loopLowPassRight;
+    LoopSection loopHighPassLeft, loopHighPassRight;
+    LoopSection loopLowPassLeft, loopLowPassRight;
     float saturationGain;
 
     JUCE_DECLARE_NON_COPYABLE (OneBranchProcessor)

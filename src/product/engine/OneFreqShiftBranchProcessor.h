@@ -26,7 +26,11 @@ public:
         right = rightUnit.processSample (right);
     }
 
-    void setJitterSeed (juce::int64 seed) override { random.setSeed (seed); }
+    void setJitterSeed (juce::int64 seed) override
+    {
+        shifter.discardPendingDraws();
+        random.setSeed (seed);
+    }
 
     const GrainShifter& getShifter() const noexcept { return shifter; }
     const FrequencyShifterUnit& getUnit (int side) const noexcept { return side == 0 ? leftUnit : rightUnit; }

@@ -23,7 +23,11 @@ public:
         shifter.processSample (left, right, spread, random);
     }
 
-    void setJitterSeed (juce::int64 seed) override { random.setSeed (seed); }
+    void setJitterSeed (juce::int64 seed) override
+    {
+        shifter.discardPendingDraws();
+        random.setSeed (seed);
+    }
 
     const GrainShifter& getShifter() const noexcept { return shifter; }
 

@@ -79,6 +79,9 @@ void OrynEngine::prepare (int maximumBlockSize, double newSampleRate, const Engi
         branch->prepare (workBlockSize, sampleRate);
 
     reset();
+    asleep = false;
+    quietSamples = 0;
+    sleptSamples = 0;
     largestBlockSeen = juce::jmax (0, maximumBlockSize);
 }
 
@@ -121,8 +124,90 @@ void OrynEngine::process (juce::AudioBuffer<float>& buffer,
     applyParameters (parameters, position);
 
     // Blocks longer than prepared run in pieces: the result is the same, the memory is not.
-    for (int start = 0; start < numSamples; start += workBlockSize)
-        processPiece (buffer, start, juce::jmin (workBlockSize, numSamples - start));
+    for (int start = 0; start < numSamples;)
+    {
+        auto n = juce::jmin (workBlockSize, numSamples - start);
+
+        if (! asleep)
+        {
+            // A piece ends where a quiet stretch would become long enough to sleep, so that
+            // the engine falls asleep on the same sample whatever the block size.
+            const auto untilSleep = samplesNeededToSleep() - quietSamples;
+
+            if (untilSleep > 0)
+            {
+                n = (int) juce::jmin ((juce::int64) n, untilSleep);
+                processPiece (buffer, start, n);
+                start += n;
+                continue;
+            }
+
+            fallAsleep();
+        }
+
+        // Asleep, the output is exact silence until the first input sample that is not.
+        auto wake = n;
+
+        for (int channel = 0; channel < numChannels; ++channel)
+        {
+            const auto* samples = buffer.getReadPointer (channel, start);
+
+            for (int i = 0; i < wake; ++i)
+                if (samples[i] != 0.0f)
+                    wake = i;
+        }
+
+        for (int channel = 0; channel < numChannels; ++channel)
+            juce::FloatVectorOperations::clear (buffer.getWritePointer (channel, start), wake);
+
+        sleptSamples += wake;
+
+        if (wake < n)
+        {
+            asleep = false;
+            quietSamples = 0;
+            processPiece (buffer, start + wake, n - wake);
+        }
+
+        start += n;
+    }
+}
+
+void OrynEngine::noteLoudness (const float* const* channels, int numSamples, float threshold) noexcept
+{
+    // Only the last loud sample matters: scan backwards, and only past the one known so far.
+    for (int channel = 0; channel < numChannels; ++channel)
+        for (int i = numSamples - 1; i > lastLoudInPiece; --i)
+            if (std::abs (channels[channel][i]) > threshold)
+            {
+                lastLoudInPiece = i;
+                break;
+            }
+}
+
+juce::int64 OrynEngine::samplesNeededToSleep() const noexcept
+{
+    // What the pre-delay still holds has not reached any loop yet.
+    return (juce::int64) (sleepAfterSeconds * sampleRate) + (juce::int64) getPreDelayTargetSamples();
+}
+
+void OrynEngine::fallAsleep() noexcept
+{
+    // Every memory is cleared: what it held was far below hearing, and waking then starts
+    // from the same state whenever the sleep began.
+    reset();
+    asleep = true;
+}
+
+void OrynEngine::countQuietSamples (int numSamples) noexcept
+{
+    if (lastLoudInPiece >= 0)
+        quietSamples = numSamples - 1 - lastLoudInPiece;
+    else
+        quietSamples += numSamples;
+
+    if (quietSamples >= samplesNeededToSleep())
+        fallAsleep();
 }
 
 void OrynEngine::completeMono (juce::AudioBuffer<float>& buffer, int numInputChannels, int numOutputChannels) noexcept
@@ -263,6 +348,10 @@ void OrynEngine::processPiece (juce::AudioBuffer<float>& buffer, int start, int 
     for (int channel = 0; channel < numChannels; ++channel)
         juce::FloatVectorOperations::copy (dry[channel], block[channel], numSamples);
 
+    // Any input at all keeps the engine awake.
+    lastLoudInPiece = -1;
+    noteLoudness (dry, numSamples, 0.0f);
+
     for (int channel = 0; channel < numChannels; ++channel)
     {
         auto& line = preDelayLines[(size_t) channel];
@@ -292,6 +381,8 @@ void OrynEngine::processPiece (juce::AudioBuffer<float>& buffer, int start, int 
         juce::FloatVectorOperations::add (block[channel], dry[channel], numSamples);
         juce::FloatVectorOperations::multiply (block[channel], outputGain, numSamples);
     }
+
+    countQuietSamples (numSamples);
 }
 
 void OrynEngine::addBranches (float* const* block, int numSamples) noexcept
@@ -305,6 +396,8 @@ void OrynEngine::addBranches (float* const* block, int numSamples) noexcept
         juce::FloatVectorOperations::clear (block[channel], numSamples);
     }
 
+    noteLoudness (reverb, numSamples, sleepThreshold);
+
     for (size_t k = 0; k < (size_t) numBranches; ++k)
     {
         // The last branch may work on the reverb copy itself: nobody reads it afterwards.
@@ -316,6 +409,9 @@ void OrynEngine::addBranches (float* const* block, int numSamples) noexcept
 
         auto view = stereoView (input, 0, numSamples);
         branches[k]->process (view);
+
+        // A silent branch's loop counts too: it carries its tail when turned up.
+        noteLoudness (input, numSamples, sleepThreshold);
 
         // A silent branch still runs its loop, so that it carries the tail when turned up.
         auto& level = branchLevels[k];

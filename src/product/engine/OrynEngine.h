@@ -80,6 +80,20 @@ public:
     /** Gain of a dB value: 0 at or below silenceDb. */
     static float gainForDb (float db) noexcept;
 
+    /** True while the engine sleeps: silent input, every loop decayed, nothing computed. */
+    bool isAsleep() const noexcept { return asleep; }
+
+    /** Samples output as zeros without any work since prepare. */
+    juce::int64 getSleptSamples() const noexcept { return sleptSamples; }
+
+    /** Internal signals at or below this (-140 dBFS) count as decayed, so that the output
+        stays below -120 dBFS when the engine goes to sleep. */
+    static constexpr float sleepThreshold = 1.0e-7f;
+
+    /** How long input and every loop must stay quiet, beyond the pre-delay, before sleeping:
+        longer than the farthest reach of a grain into its memory. */
+    static constexpr double sleepAfterSeconds = 2.0;
+
 private:
     void completeMono (juce::AudioBuffer<float>& buffer, int numInputChannels, int numOutputChannels) noexcept;
     static void replaceNonFiniteInput (juce::AudioBuffer<float>& buffer, int numSamples) noexcept;
@@ -87,6 +101,10 @@ private:
     void applyParameters (const EngineParameters& p, const juce::Optional<juce::AudioPlayHead::PositionInfo>& position) noexcept;
     void processPiece (juce::AudioBuffer<float>& buffer, int start, int numSamples) noexcept;
     void addBranches (float* const* block, int numSamples) noexcept;
+    void noteLoudness (const float* const* channels, int numSamples, float threshold) noexcept;
+    juce::int64 samplesNeededToSleep() const noexcept;
+    void fallAsleep() noexcept;
+    void countQuietSamples (int numSamples) noexcept;
 
     double sampleRate = 0.0;
     int workBlockSize = 0;
@@ -113,6 +131,12 @@ private:
     bool hostIsAbletonLive = false;
 
     juce::AudioBuffer<float> dryBuffer, reverbOutput, branchWork;
+
+    // Sleep: quietSamples counts the samples since the last one with input or a loud loop.
+    bool asleep = false;
+    juce::int64 quietSamples = 0;
+    juce::int64 sleptSamples = 0;
+    int lastLoudInPiece = -1;
 
     JUCE_DECLARE_NON_COPYABLE (OrynEngine)
 };
