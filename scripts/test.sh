@@ -17,5 +17,10 @@ else
     scripts/build.sh
 fi
 
-# A second try only for a test that failed: the loopback-network tests share the machine.
-ctest --test-dir "$dir" --output-on-failure --timeout 300 -j2 --repeat until-pass:2
+# Every test must pass at the first run. Only the update checks, which talk to a server on
+# the loopback network that other programs on the machine share, get a second try.
+loopback='^UpdateCheck\.'
+status=0
+ctest --test-dir "$dir" --output-on-failure --timeout 300 -j2 -E "$loopback" || status=$?
+ctest --test-dir "$dir" --output-on-failure --timeout 300 -j2 -R "$loopback" --repeat until-pass:2 || status=$?
+exit $status

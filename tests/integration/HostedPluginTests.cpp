@@ -7,6 +7,11 @@
 
 #include <gtest/gtest.h>
 
+JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wshadow", "-Wnon-virtual-dtor", "-Wzero-as-null-pointer-constant", "-Wextra-semi", "-Wunused-parameter")
+#include <pluginterfaces/vst/ivstcomponent.h>
+#include <pluginterfaces/vst/ivstunits.h>
+JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+
 #include <complex>
 #include <iostream>
 
@@ -117,6 +122,54 @@ TEST (HostedPlugin, AnnouncesItselfAsAStereoReverb)
                               && (layout.input == juce::AudioChannelSet::stereo() || layout.input == juce::AudioChannelSet::mono());
         EXPECT_EQ (PluginInfo::supportsLayout (*instance, layout), expected) << layout.name;
     }
+}
+
+namespace
+{
+/** The names in the VST3 program lists of a hosted plug-in, as a host reads them through the
+    plug-in's unit information (JUCE's own hosting reads them only with a program parameter,
+    which a plug-in with one program has not). */
+juce::StringArray vst3ProgramNames (juce::AudioPluginInstance& instance)
+{
+    struct Visitor final : juce::ExtensionsVisitor
+    {
+        void visitVST3Client (const VST3Client& client) override { component = client.getIComponentPtr(); }
+        Steinberg::Vst::IComponent* component = nullptr;
+    } visitor;
+    instance.getExtensions (visitor);
+
+    juce::StringArray names;
+    Steinberg::Vst::IUnitInfo* units = nullptr;
+    if (visitor.component == nullptr
+        || visitor.component->queryInterface (Steinberg::Vst::IUnitInfo_iid, reinterpret_cast<void**> (&units)) != Steinberg::kResultOk
+        || units == nullptr)
+        return names;
+
+    for (Steinberg::int32 list = 0; list < units->getProgramListCount(); ++list)
+    {
+        Steinberg::Vst::ProgramListInfo info{};
+        if (units->getProgramListInfo (list, info) != Steinberg::kResultOk)
+            continue;
+
+        for (Steinberg::int32 program = 0; program < info.programCount; ++program)
+        {
+            Steinberg::Vst::String128 name{};
+            if (units->getProgramName (info.id, program, name) == Steinberg::kResultOk)
+                names.add (juce::String (juce::CharPointer_UTF16 (reinterpret_cast<const juce::CharPointer_UTF16::CharType*> (name))));
+        }
+    }
+
+    units->release();
+    return names;
+}
+} // namespace
+
+TEST (HostedPlugin, ItsOneProgramHasAName)
+{
+    // Hosts list the program list's entries; a blank one looks broken.
+    auto instance = loadPlugin();
+    ASSERT_NE (instance, nullptr);
+    EXPECT_EQ (vst3ProgramNames (*instance), juce::StringArray ("Default"));
 }
 
 TEST (HostedPlugin, StateSurvivesTheVst3Boundary)
