@@ -38,6 +38,7 @@ namespace
 PluginEditor::PluginEditor (PluginProcessor& owner, const ProductInfo::Fonts& fonts)
     : juce::AudioProcessorEditor (owner),
       sharedLookAndFeel (fonts),
+      settingsHolder (owner.getProductInfo()),
       pluginProcessor (owner)
 {
     moveDetector = std::make_unique<PluginMoveDetector> (*this);
@@ -59,7 +60,7 @@ PluginEditor::PluginEditor (PluginProcessor& owner, const ProductInfo::Fonts& fo
     editorListener = std::make_unique<PluginEditorListener> (*this);
     addComponentListener (editorListener.get());
 
-    updateChecker = std::make_unique<UpdateChecker> (owner);
+    updateChecker = std::make_unique<UpdateChecker> (owner.getProductInfo().productName, owner.getVersionString (false));
     updateChecker->addListener (this);
 }
 

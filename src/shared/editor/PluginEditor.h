@@ -102,7 +102,8 @@ private:
     /** A counted reference to the process's settings object. */
     struct SettingsHolder
     {
-        SettingsHolder() : settings (*SharedSettings::acquireSettings()) {}
+        explicit SettingsHolder (const ProductInfo& product)
+            : settings (*SharedSettings::acquireSettings (product.makerName, product.productName)) {}
         ~SettingsHolder() { SharedSettings::releaseSettings(); }
         SharedSettings& settings;
         JUCE_DECLARE_NON_COPYABLE (SettingsHolder)
