@@ -70,12 +70,21 @@ TEST_F (PresetsBarTest, SymbolicLinkLoopNeitherHangsNorCrashes)
                         userFolder().getChildFile ("Up").getFullPathName().toRawUTF8()),
                0);
 
+    // A link to a folder elsewhere is no loop: its presets are listed.
+    writePreset (TestFolders::root().getChildFile ("shared-library/Linked.mvpreset"));
+    ASSERT_EQ (symlink (TestFolders::root().getChildFile ("shared-library").getFullPathName().toRawUTF8(),
+                        userFolder().getChildFile ("Shared").getFullPathName().toRawUTF8()),
+               0);
+
     auto bar = makeBar();
     const auto ms = millisecondsToBuild (*bar);
     std::cout << "[ measure  ] menu over a symbolic-link loop built in " << ms << " ms, "
               << bar->getPresetFiles().size() << " items" << std::endl;
     EXPECT_LT (ms, menuBuildLimitMs);
-    EXPECT_TRUE (bar->getPresetFiles().contains (userFolder().getChildFile ("Loop/Inside.mvpreset").getFullPathName()));
+    juce::StringArray expected;
+    expected.add (userFolder().getChildFile ("Loop/Inside.mvpreset").getFullPathName());
+    expected.add (userFolder().getChildFile ("Shared/Linked.mvpreset").getFullPathName());
+    EXPECT_EQ (bar->getPresetFiles(), expected);
 
     bar->stepPreset (1);
     EXPECT_EQ (currentName(), "Inside");
