@@ -141,3 +141,55 @@ TEST_F (FrameWindowTest, SaveAsThroughTheFrameworksChooserWritesThePresetWithIts
     bar().deliverPendingUpdates();
     EXPECT_EQ (bar().getNameButton().getButtonText(), "Window Hall");
 }
+
+TEST_F (FrameWindowTest, SaveAsAsksBeforeTheAddedExtensionReplacesAFile)
+{
+    auto& manager = processor->getPresetsManager();
+    const auto existing = manager.getUserFolder().getChildFile ("Kept.mvpreset");
+    ASSERT_TRUE (existing.replaceWithText ("earlier"));
+
+    const auto saveTypedName = [&]
+    {
+        bar().menuItemChosen (mv::pluginCore::PresetsBar::saveAsItemId);
+        juce::FileChooserDialogBox* dialog = nullptr;
+        if (! pumpMessagesUntil ([&] { return (dialog = findChooserDialog()) != nullptr; }, 5000))
+            return false;
+        auto* browser = findChild<juce::FileBrowserComponent> (*dialog);
+        auto* saveButton = findChild<juce::TextButton> (*dialog, [] (juce::TextButton& b) { return b.getButtonText() == TRANS ("Save"); });
+        if (browser == nullptr || saveButton == nullptr)
+            return false;
+        browser->setFileName ("Kept");
+        saveButton->triggerClick();
+        return true;
+    };
+
+    const auto answer = [&] (const juce::String& buttonText)
+    {
+        juce::AlertWindow* alert = nullptr;
+        const auto found = pumpMessagesUntil ([&]
+                                              {
+                                                  for (int i = 0; i < juce::TopLevelWindow::getNumTopLevelWindows(); ++i)
+                                                      if ((alert = dynamic_cast<juce::AlertWindow*> (juce::TopLevelWindow::getTopLevelWindow (i))) != nullptr)
+                                                          return true;
+                                                  return false; },
+                                              5000);
+        if (! found)
+            return false;
+        auto* button = findChild<juce::TextButton> (*alert, [&] (juce::TextButton& b) { return b.getButtonText() == buttonText; });
+        if (button == nullptr)
+            return false;
+        button->triggerClick();
+        pumpMessagesFor (300);
+        return true;
+    };
+
+    ASSERT_TRUE (saveTypedName());
+    ASSERT_TRUE (answer (TRANS ("Cancel"))) << "no question before replacing the file";
+    EXPECT_EQ (existing.loadFileAsString(), "earlier");
+    EXPECT_NE (manager.getCurrentPresetFile(), existing);
+
+    ASSERT_TRUE (saveTypedName());
+    ASSERT_TRUE (answer (TRANS ("Overwrite")));
+    EXPECT_NE (existing.loadFileAsString(), "earlier");
+    EXPECT_EQ (manager.getCurrentPresetFile(), existing);
+}
