@@ -3,6 +3,7 @@
 #include "LookAndFeel.h"
 #include "PluginMoveDetector.h"
 #include "SharedLookAndFeel.h"
+#include "processor/EditorSizePolicy.h"
 #include "processor/PluginProcessor.h"
 #include "services/UpdateChecker.h"
 
@@ -19,13 +20,11 @@ namespace mv::pluginCore
     update machinery. Products derive from it and add their panels. */
 class PluginEditor : public juce::AudioProcessorEditor,
                      public UpdateChecker::Listener,
-                     public PluginMoveDetector::Listener
+                     public PluginMoveDetector::Listener,
+                     public EditorSizePolicy
 {
 public:
-    struct SizeLimits
-    {
-        int minimumWidth = 0, minimumHeight = 0, maximumWidth = 0, maximumHeight = 0;
-    };
+    using SizeLimits = EditorSizePolicy::SizeLimits;
 
     /** A display as the size policy sees it: its whole area and the part left free by menu
         bars and docks. */
@@ -39,9 +38,10 @@ public:
     ~PluginEditor() override;
 
     //==============================================================================
-    virtual SizeLimits getSizeLimits() const = 0;
+    SizeLimits getSizeLimits() const override = 0;
     /** Width / height, or 0 for a free ratio. */
-    virtual double getAspectRatio() const = 0;
+    double getAspectRatio() const override = 0;
+    void firstSizeSet() override { setInitialised(); }
     void versionChecked (UpdateChecker&, bool updateAvailable, juce::int64 releaseDate) override;
     void changeLogReceived (UpdateChecker&, const juce::String& changeLog) override;
     /** Side of the corner resizer: 5 % of the editor height. */

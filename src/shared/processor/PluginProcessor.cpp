@@ -2,7 +2,7 @@
 
 #include "StateChunk.h"
 #include "ValueTreeMerge.h"
-#include "editor/PluginEditor.h"
+#include "EditorSizePolicy.h"
 #include "presets/PresetFolders.h"
 #include "presets/PresetReference.h"
 
@@ -158,7 +158,7 @@ juce::AudioProcessorEditor* PluginProcessor::createEditor()
     const auto height = remembered (editorHeight, defaultHeightKey, defaultEditorHeight);
     editor->setBounds (editor->getX(), editor->getY(), width, height);
 
-    auto* pluginEditor = dynamic_cast<PluginEditor*> (editor);
+    auto* pluginEditor = dynamic_cast<EditorSizePolicy*> (editor);
     if (auto* constrainer = editor->getConstrainer())
     {
         if (pluginEditor != nullptr)
@@ -173,7 +173,7 @@ juce::AudioProcessorEditor* PluginProcessor::createEditor()
     editor->sendLookAndFeelChange();
 
     if (pluginEditor != nullptr)
-        pluginEditor->setInitialised();
+        pluginEditor->firstSizeSet();
     return editor;
 }
 
