@@ -70,8 +70,7 @@ TEST_F (FrameTest, PanelsAndTheirChildrenAreLaidOutInProportion)
         { "tooltip display", footer.getTooltipDisplay(), footer, { 0, 0, 1014, 36 } },
         { "about title", about.getTitleLabel(), about, { 13, 86, 1024, 129 } },
         { "about version", about.getVersionLabel(), about, { 13, 215, 1024, 34 } },
-        { "about link, narrowed to its text", about.getLinkLabel(), about,
-          { 13 + (1024 - linkTextWidth) / 2, 270, linkTextWidth, 34 } },
+        { "about link, narrowed to its text", about.getLinkLabel(), about, { 13 + (1024 - linkTextWidth) / 2, 270, linkTextWidth, 34 } },
     };
 
     for (const auto& c : cases)
@@ -148,21 +147,23 @@ TEST_F (FrameTest, LogoButtonsOpenTheAboutPanelAndAnyClickClosesIt)
 {
     auto& about = editor->getAboutPanel();
     std::vector<juce::URL> opened;
-    about.setLinkOpener ([&opened] (const juce::URL& url) { opened.push_back (url); });
+    about.setLinkOpener ([&opened] (const juce::URL& url)
+                         { opened.push_back (url); });
 
     const auto click = [&] (juce::Component& target)
     {
         const auto source = juce::Desktop::getInstance().getMainMouseSource();
         const auto now = juce::Time::getCurrentTime();
-        const juce::MouseEvent event (source, {}, juce::ModifierKeys::leftButtonModifier, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f,
-                                      &target, &target, now, {}, now, 1, false);
+        const juce::MouseEvent event (source, {}, juce::ModifierKeys::leftButtonModifier, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &target, &target, now, {}, now, 1, false);
         about.mouseDown (event);
     };
 
     for (auto* logo : { &editor->getHeader().getProductLogoButton(), &editor->getHeader().getMakerLogoButton() })
     {
         logo->triggerClick();
-        EXPECT_TRUE (pumpMessagesUntil ([&] { return about.isVisible(); }, 2000));
+        EXPECT_TRUE (pumpMessagesUntil ([&]
+                                        { return about.isVisible(); },
+                                        2000));
         click (about);
         EXPECT_FALSE (about.isVisible());
     }
@@ -188,14 +189,17 @@ TEST_F (FrameTest, UndoAndRedoButtonsDriveTheUndoManager)
 
     // A change recorded in the undo history of the parameter tree.
     undoManager.beginNewTransaction();
-    processor.getParameterState().state.getChildWithProperty ("id", OrynParamIDs::size)
-        .setProperty ("value", 12.0f, &undoManager);
+    processor.getParameterState().state.getChildWithProperty ("id", OrynParamIDs::size).setProperty ("value", 12.0f, &undoManager);
     ASSERT_TRUE (undoManager.canUndo());
 
     editor->getHeader().getUndoButton().triggerClick();
-    EXPECT_TRUE (pumpMessagesUntil ([&] { return undoManager.canRedo(); }, 2000));
+    EXPECT_TRUE (pumpMessagesUntil ([&]
+                                    { return undoManager.canRedo(); },
+                                    2000));
     editor->getHeader().getRedoButton().triggerClick();
-    EXPECT_TRUE (pumpMessagesUntil ([&] { return ! undoManager.canRedo(); }, 2000));
+    EXPECT_TRUE (pumpMessagesUntil ([&]
+                                    { return ! undoManager.canRedo(); },
+                                    2000));
 }
 
 TEST (FrameHeaderTest, NullUndoManagerMakesUndoAndRedoHarmless)

@@ -107,7 +107,10 @@ TEST_F (FrameWindowTest, PresetMenuClosesWhenTheHostWindowMoves)
 {
     const auto before = numModalComponents();
     bar().getNameButton().triggerClick();
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return numModalComponents() > before; }, 2000)) << "the menu did not open";
+    ASSERT_TRUE (pumpMessagesUntil ([&]
+                                    { return numModalComponents() > before; },
+                                    2000))
+        << "the menu did not open";
 
     // Nothing moves: the menu stays.
     pumpMessagesFor (3 * watcherTickMs);
@@ -124,19 +127,25 @@ TEST_F (FrameWindowTest, SaveAsThroughTheFrameworksChooserWritesThePresetWithIts
     bar().menuItemChosen (mv::pluginCore::PresetsBar::saveAsItemId);
 
     juce::FileChooserDialogBox* dialog = nullptr;
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return (dialog = findChooserDialog()) != nullptr; }, 5000)) << "no chooser appeared";
+    ASSERT_TRUE (pumpMessagesUntil ([&]
+                                    { return (dialog = findChooserDialog()) != nullptr; },
+                                    5000))
+        << "no chooser appeared";
 
     auto* browser = findChild<juce::FileBrowserComponent> (*dialog);
     ASSERT_NE (browser, nullptr);
     EXPECT_EQ (browser->getRoot(), manager.getUserFolder());
 
     browser->setFileName ("Window Hall");
-    auto* saveButton = findChild<juce::TextButton> (*dialog, [] (juce::TextButton& b) { return b.getButtonText() == TRANS ("Save"); });
+    auto* saveButton = findChild<juce::TextButton> (*dialog, [] (juce::TextButton& b)
+                                                    { return b.getButtonText() == TRANS ("Save"); });
     ASSERT_NE (saveButton, nullptr);
     saveButton->triggerClick();
 
     const auto expected = manager.getUserFolder().getChildFile ("Window Hall.mvpreset");
-    EXPECT_TRUE (pumpMessagesUntil ([&] { return expected.existsAsFile(); }, 5000));
+    EXPECT_TRUE (pumpMessagesUntil ([&]
+                                    { return expected.existsAsFile(); },
+                                    5000));
     EXPECT_EQ (manager.getCurrentPresetFile(), expected);
     bar().deliverPendingUpdates();
     EXPECT_EQ (bar().getNameButton().getButtonText(), "Window Hall");
@@ -152,10 +161,13 @@ TEST_F (FrameWindowTest, SaveAsAsksBeforeTheAddedExtensionReplacesAFile)
     {
         bar().menuItemChosen (mv::pluginCore::PresetsBar::saveAsItemId);
         juce::FileChooserDialogBox* dialog = nullptr;
-        if (! pumpMessagesUntil ([&] { return (dialog = findChooserDialog()) != nullptr; }, 5000))
+        if (! pumpMessagesUntil ([&]
+                                 { return (dialog = findChooserDialog()) != nullptr; },
+                                 5000))
             return false;
         auto* browser = findChild<juce::FileBrowserComponent> (*dialog);
-        auto* saveButton = findChild<juce::TextButton> (*dialog, [] (juce::TextButton& b) { return b.getButtonText() == TRANS ("Save"); });
+        auto* saveButton = findChild<juce::TextButton> (*dialog, [] (juce::TextButton& b)
+                                                        { return b.getButtonText() == TRANS ("Save"); });
         if (browser == nullptr || saveButton == nullptr)
             return false;
         browser->setFileName ("Kept");
@@ -175,7 +187,8 @@ TEST_F (FrameWindowTest, SaveAsAsksBeforeTheAddedExtensionReplacesAFile)
                                               5000);
         if (! found)
             return false;
-        auto* button = findChild<juce::TextButton> (*alert, [&] (juce::TextButton& b) { return b.getButtonText() == buttonText; });
+        auto* button = findChild<juce::TextButton> (*alert, [&] (juce::TextButton& b)
+                                                    { return b.getButtonText() == buttonText; });
         if (button == nullptr)
             return false;
         button->triggerClick();

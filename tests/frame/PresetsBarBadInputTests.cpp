@@ -42,8 +42,11 @@ TEST_F (PresetsBarTest, MenuOfFiveThousandPresetsBuildsWellUnderASecond)
 
 TEST_F (PresetsBarTest, NonAsciiNamesAreListedLoadedAndShown)
 {
-    const juce::String names[] = { juce::CharPointer_UTF8 ("Cath\xc3\xa9" "drale"), juce::CharPointer_UTF8 ("\xe5\xa4\xa7\xe5\xba\x81"),
-                                   juce::CharPointer_UTF8 ("\xf0\x9f\x8e\xb9 Keys"), "Tab\there" };
+    const juce::String names[] = { juce::CharPointer_UTF8 ("Cath\xc3\xa9"
+                                                           "drale"),
+                                   juce::CharPointer_UTF8 ("\xe5\xa4\xa7\xe5\xba\x81"),
+                                   juce::CharPointer_UTF8 ("\xf0\x9f\x8e\xb9 Keys"),
+                                   "Tab\there" };
     for (const auto& name : names)
         writePreset (user (name));
 

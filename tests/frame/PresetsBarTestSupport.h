@@ -66,7 +66,8 @@ protected:
     std::unique_ptr<mv::pluginCore::PresetsBar> makeBar()
     {
         auto bar = std::make_unique<mv::pluginCore::PresetsBar> (manager());
-        bar->setFolderRevealer ([this] (const juce::File& folder) { revealed.push_back (folder); });
+        bar->setFolderRevealer ([this] (const juce::File& folder)
+                                { revealed.push_back (folder); });
         return bar;
     }
 

@@ -49,7 +49,8 @@ TEST_F (PresetsBarTest, DirtyMarkFromAnotherThreadArrivesOnlyThroughTheMessageTh
     manager().loadPreset (hall);
     bar->deliverPendingUpdates();
 
-    std::thread automation ([this] { manager().markDirty(); });
+    std::thread automation ([this]
+                            { manager().markDirty(); });
     automation.join();
     EXPECT_EQ (bar->getNameButton().getButtonText(), "Hall");
 
@@ -349,12 +350,12 @@ TEST_P (PresetsBarLanguageTest, MenuTextsAreTranslated)
 }
 
 INSTANTIATE_TEST_SUITE_P (
-    Languages, PresetsBarLanguageTest,
+    Languages,
+    PresetsBarLanguageTest,
     ::testing::Values (
-        LanguageCase{ "fr", "Enregistrer", "Enregistrer sous...", "Init", "Ouvrir le dossier preset...",
-                      "Presets utilisateur", "Presets Morvak", "Presets des designers" },
-        LanguageCase{ "es", "Guardar", "Guardar como...", "Init", "Abrir la carpeta presets...",
-                      "Presets de usuario", "Presets Morvak", "Presets de dise\xc3\xb1" "adores" },
-        LanguageCase{ "pt", "Salvar", "Salvar como...", "Init", "Mostrar pasta preset...",
-                      "Presets do usu\xc3\xa1rio", "Presets Morvak", "Presets de designers" }),
-    [] (const ::testing::TestParamInfo<LanguageCase>& testCase) { return std::string (testCase.param.language); });
+        LanguageCase{ "fr", "Enregistrer", "Enregistrer sous...", "Init", "Ouvrir le dossier preset...", "Presets utilisateur", "Presets Morvak", "Presets des designers" },
+        LanguageCase{ "es", "Guardar", "Guardar como...", "Init", "Abrir la carpeta presets...", "Presets de usuario", "Presets Morvak", "Presets de dise\xc3\xb1"
+                                                                                                                                         "adores" },
+        LanguageCase{ "pt", "Salvar", "Salvar como...", "Init", "Mostrar pasta preset...", "Presets do usu\xc3\xa1rio", "Presets Morvak", "Presets de designers" }),
+    [] (const ::testing::TestParamInfo<LanguageCase>& testCase)
+    { return std::string (testCase.param.language); });

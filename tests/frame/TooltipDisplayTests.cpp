@@ -86,15 +86,16 @@ TEST_P (TooltipMarkupTest, MarksSwitchBetweenRegularAndBold)
 }
 
 INSTANTIATE_TEST_SUITE_P (
-    Markup, TooltipMarkupTest,
+    Markup,
+    TooltipMarkupTest,
     ::testing::Values (
         MarkupCase{ "OnePair", "Turn **slowly** to taste", { { "Turn ", false }, { "slowly", true }, { " to taste", false } } },
         MarkupCase{ "SingleMark", "Left ** right", { { "Left  right", false } } },
-        MarkupCase{ "TwoPairs", "Adjusts - **drag** or **click** for a menu",
-                    { { "Adjusts - ", false }, { "drag", true }, { " or ", false }, { "click", true }, { " for a menu", false } } },
+        MarkupCase{ "TwoPairs", "Adjusts - **drag** or **click** for a menu", { { "Adjusts - ", false }, { "drag", true }, { " or ", false }, { "click", true }, { " for a menu", false } } },
         MarkupCase{ "PairThenUnpaired", "**a** b **c", { { "a", true }, { " b c", false } } },
         MarkupCase{ "NoMarks", "Plain", { { "Plain", false } } }),
-    [] (const ::testing::TestParamInfo<MarkupCase>& testCase) { return std::string (testCase.param.name); });
+    [] (const ::testing::TestParamInfo<MarkupCase>& testCase)
+    { return std::string (testCase.param.name); });
 
 TEST_F (TooltipDisplayTest, SameTipOnANeighbourKeepsTheLineAndNoTipClearsIt)
 {

@@ -7,14 +7,14 @@ namespace mv::pluginCore
 {
 namespace
 {
-int truncated (float factor, int length)
-{
-    return (int) (factor * (float) length);
-}
+    int truncated (float factor, int length)
+    {
+        return (int) (factor * (float) length);
+    }
 
-// The undo arrow's arc and head, in a box of about 1 × 0.9 units.
-constexpr float arrowThickness = 0.11f;
-constexpr float arrowHeadSize = 0.24f;
+    // The undo arrow's arc and head, in a box of about 1 × 0.9 units.
+    constexpr float arrowThickness = 0.11f;
+    constexpr float arrowHeadSize = 0.24f;
 } // namespace
 
 PluginHeaderComponent::PluginHeaderComponent (PresetsManager& presetsManager, juce::UndoManager* undo)
@@ -91,8 +91,7 @@ void PluginHeaderComponent::resized()
     const auto barTop = truncated (presetsBarTopFactor, h);
     const auto barAreaHeight = juce::jmax (0, h - 2 * barTop);
     const auto barInnerTop = truncated (presetsBarInnerTopFactor, barAreaHeight);
-    presetsBar.setBounds (barSide + barInnerSide, barTop + barInnerTop,
-                          juce::jmax (0, barArea - 2 * barInnerSide), juce::jmax (0, barAreaHeight - 2 * barInnerTop));
+    presetsBar.setBounds (barSide + barInnerSide, barTop + barInnerTop, juce::jmax (0, barArea - 2 * barInnerSide), juce::jmax (0, barAreaHeight - 2 * barInnerTop));
 }
 
 void PluginHeaderComponent::colourChanged()

@@ -26,9 +26,7 @@ public:
     {
     public:
         virtual ~LookAndFeelMethods() = default;
-        virtual void positionHeaderComponents (PluginHeaderComponent& header, PresetsBar& presetsBar,
-                                               juce::Button& undoButton, juce::Button& redoButton,
-                                               juce::Button& makerLogoButton, juce::Button& productLogoButton) = 0;
+        virtual void positionHeaderComponents (PluginHeaderComponent& header, PresetsBar& presetsBar, juce::Button& undoButton, juce::Button& redoButton, juce::Button& makerLogoButton, juce::Button& productLogoButton) = 0;
     };
 
     /** undoManager may be null: undo and redo then do nothing. */

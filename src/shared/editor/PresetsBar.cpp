@@ -12,35 +12,35 @@ namespace mv::pluginCore
 {
 namespace
 {
-// The chevron's outline: one stroke through three points, in units of the arrow's box.
-constexpr float chevronLeft = 1.0f;
-constexpr float chevronRight = 8.0f;
-constexpr float chevronTop = 1.0f;
-constexpr float chevronBottom = 15.5f;
-constexpr float chevronThickness = 2.0f;
+    // The chevron's outline: one stroke through three points, in units of the arrow's box.
+    constexpr float chevronLeft = 1.0f;
+    constexpr float chevronRight = 8.0f;
+    constexpr float chevronTop = 1.0f;
+    constexpr float chevronBottom = 15.5f;
+    constexpr float chevronThickness = 2.0f;
 
-/** Writable, and not marked read-only: the superuser may write anywhere, yet a preset the
-    user locked must not be offered for overwriting. */
-bool isWritableFile (const juce::File& file)
-{
-    if (! file.hasWriteAccess())
-        return false;
+    /** Writable, and not marked read-only: the superuser may write anywhere, yet a preset the
+        user locked must not be offered for overwriting. */
+    bool isWritableFile (const juce::File& file)
+    {
+        if (! file.hasWriteAccess())
+            return false;
 
 #if JUCE_LINUX || JUCE_BSD || JUCE_MAC
-    struct stat info;
-    if (stat (file.getFullPathName().toRawUTF8(), &info) != 0)
-        return false;
-    return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
+        struct stat info;
+        if (stat (file.getFullPathName().toRawUTF8(), &info) != 0)
+            return false;
+        return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
 #else
-    return true;
+        return true;
 #endif
-}
+    }
 
-void revealWithFileManager (const juce::File& folder)
-{
-    // Starts the desktop's file manager and returns at once; without one nothing happens.
-    folder.revealToUser();
-}
+    void revealWithFileManager (const juce::File& folder)
+    {
+        // Starts the desktop's file manager and returns at once; without one nothing happens.
+        folder.revealToUser();
+    }
 } // namespace
 
 PresetsBar::PresetsBar (PresetsManager& manager)
@@ -49,16 +49,17 @@ PresetsBar::PresetsBar (PresetsManager& manager)
     setOpaque (true);
     nameButton.setTriggeredOnMouseDown (true);
 
-    for (auto* button : { static_cast<juce::Button*> (&previousButton), static_cast<juce::Button*> (&nextButton),
-                          static_cast<juce::Button*> (&nameButton) })
+    for (auto* button : { static_cast<juce::Button*> (&previousButton), static_cast<juce::Button*> (&nextButton), static_cast<juce::Button*> (&nameButton) })
     {
         button->addListener (this);
         addAndMakeVisible (button);
     }
 
     AsyncPresetsListener::Callbacks callbacks;
-    callbacks.dirtyChanged = [this] (bool) { refreshName(); };
-    callbacks.presetLoaded = [this] (const juce::File&) { refreshName(); };
+    callbacks.dirtyChanged = [this] (bool)
+    { refreshName(); };
+    callbacks.presetLoaded = [this] (const juce::File&)
+    { refreshName(); };
     presetNews = std::make_unique<AsyncPresetsListener> (presetsManager, std::move (callbacks));
 
     // Built once now, so that the arrows work before the menu has ever been opened.
@@ -72,8 +73,7 @@ PresetsBar::~PresetsBar()
     presetNews.reset();
     cancelPendingUpdate();
 
-    for (auto* button : { static_cast<juce::Button*> (&previousButton), static_cast<juce::Button*> (&nextButton),
-                          static_cast<juce::Button*> (&nameButton) })
+    for (auto* button : { static_cast<juce::Button*> (&previousButton), static_cast<juce::Button*> (&nextButton), static_cast<juce::Button*> (&nameButton) })
         button->removeListener (this);
 }
 

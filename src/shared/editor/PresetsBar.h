@@ -33,8 +33,7 @@ public:
     {
     public:
         virtual ~LookAndFeelMethods() = default;
-        virtual void positionPresetsBarComponents (PresetsBar& bar, juce::Button& nameButton,
-                                                   juce::Button& previousButton, juce::Button& nextButton) = 0;
+        virtual void positionPresetsBarComponents (PresetsBar& bar, juce::Button& nameButton, juce::Button& previousButton, juce::Button& nextButton) = 0;
     };
 
     enum MenuItemIds

@@ -10,8 +10,7 @@ struct StrokeLettering
 {
     /** The text's filled outline, letters 1 unit high. Letters without a drawing (and
         spaces) leave a gap. */
-    static juce::Path createWordmark (const juce::String& text, float strokeThickness = defaultThickness,
-                                      float letterGap = defaultLetterGap);
+    static juce::Path createWordmark (const juce::String& text, float strokeThickness = defaultThickness, float letterGap = defaultLetterGap);
 
     /** Whether a letter has a drawing. */
     static bool canDraw (juce::juce_wchar letter);

@@ -21,13 +21,11 @@ void NativePresetSaveChooser::chooseFile (const juce::String& title, const juce:
                        | juce::FileBrowserComponent::warnAboutOverwriting;
 
     // The dialog is owned here, so its callback cannot outlive this object.
-    chooser->launchAsync (flags, [callback = std::move (onChosen), extension = wildcard.removeCharacters ("*"),
-                                  stillAlive = std::weak_ptr<bool> (alive)] (const juce::FileChooser& fc)
+    chooser->launchAsync (flags, [callback = std::move (onChosen), extension = wildcard.removeCharacters ("*"), stillAlive = std::weak_ptr<bool> (alive)] (const juce::FileChooser& fc)
                           { completeWithExtension (fc.getResult(), extension, stillAlive, callback); });
 }
 
-void NativePresetSaveChooser::completeWithExtension (const juce::File& chosen, const juce::String& extension,
-                                                     const std::weak_ptr<bool>& stillAlive, const Callback& callback)
+void NativePresetSaveChooser::completeWithExtension (const juce::File& chosen, const juce::String& extension, const std::weak_ptr<bool>& stillAlive, const Callback& callback)
 {
     if (! callback)
         return;

@@ -23,8 +23,7 @@ public:
     void chooseFile (const juce::String& title, const juce::File& startFolder, const juce::String& wildcard, Callback onChosen) override;
 
 private:
-    static void completeWithExtension (const juce::File& chosen, const juce::String& extension,
-                                       const std::weak_ptr<bool>& stillAlive, const Callback& callback);
+    static void completeWithExtension (const juce::File& chosen, const juce::String& extension, const std::weak_ptr<bool>& stillAlive, const Callback& callback);
 
     std::unique_ptr<juce::FileChooser> chooser;
     std::shared_ptr<bool> alive = std::make_shared<bool> (true);

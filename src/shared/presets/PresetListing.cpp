@@ -16,8 +16,7 @@ std::vector<PresetListing::Entry> PresetListing::list (const juce::File& folder,
     return listLevel (folder, extension, initPresetFile, 0, insideFolders);
 }
 
-std::vector<PresetListing::Entry> PresetListing::listLevel (const juce::File& folder, const juce::String& extension, const juce::File& initPresetFile,
-                                                            int depth, juce::StringArray& insideFolders)
+std::vector<PresetListing::Entry> PresetListing::listLevel (const juce::File& folder, const juce::String& extension, const juce::File& initPresetFile, int depth, juce::StringArray& insideFolders)
 {
     std::vector<Entry> entries;
 

@@ -35,7 +35,6 @@ struct PresetListing
 
 private:
     /** insideFolders: the resolved paths of the folders the listing is inside. */
-    static std::vector<Entry> listLevel (const juce::File& folder, const juce::String& extension, const juce::File& initPresetFile,
-                                         int depth, juce::StringArray& insideFolders);
+    static std::vector<Entry> listLevel (const juce::File& folder, const juce::String& extension, const juce::File& initPresetFile, int depth, juce::StringArray& insideFolders);
 };
 } // namespace mv::pluginCore
