@@ -183,14 +183,15 @@ TEST (ProcessorFrame, EditorOpensAtTheDefaultOrTheRememberedSize)
     {
         std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
         ASSERT_NE (editor, nullptr);
+        // 1050 x 900 held to the window's 2.3 : 1 ratio.
         EXPECT_EQ (editor->getWidth(), 1050);
-        EXPECT_EQ (editor->getHeight(), 900);
+        EXPECT_EQ (editor->getHeight(), 457);
         processor.editorBeingDeleted (editor.get());
     }
 
     processor.setEditorSize (1200, 1000);
     std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
     EXPECT_EQ (editor->getWidth(), 1200);
-    EXPECT_EQ (editor->getHeight(), 1000);
+    EXPECT_EQ (editor->getHeight(), 522);
     processor.editorBeingDeleted (editor.get());
 }
