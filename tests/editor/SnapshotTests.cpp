@@ -16,15 +16,33 @@ bool shouldRegenerate()
     return juce::SystemStats::getEnvironmentVariable ("ORYN_REGENERATE_GOLDEN", {}) == "1";
 }
 
+/** A control's tooltip, shown in the footer's line as if the mouse rested on it. */
+struct TipHolder : juce::Component, juce::SettableTooltipClient
+{
+    TipHolder() { setTooltip ("Sets the size of the room - **drag** vertically or **double-click** to reset"); }
+};
+
 juce::Image renderEditor (int width, int height)
 {
     const ScopedDisplays displays ({ displayWithUserArea (3840, 2160) });
     OrynAudioProcessor processor;
     forgetRememberedSize (processor);
+
+    // The header shows a current preset with unsaved changes.
+    auto& presets = processor.getPresetsManager();
+    const auto preset = presets.getUserFolder().getChildFile ("Cathedral.mvpreset");
+    presets.savePreset (preset, false);
+    presets.markDirty();
+
     auto editor = openEditor (processor);
     editor->setSize (width, height);
+    editor->getHeader().getPresetsBar().deliverPendingUpdates();
+
+    TipHolder tipHolder;
+    editor->getFooter().getTooltipDisplay().tick ({ &tipHolder, false, true });
     auto image = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
     forgetRememberedSize (processor);
+    (void) preset.deleteFile();
     return image;
 }
 

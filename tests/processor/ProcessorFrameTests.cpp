@@ -187,6 +187,7 @@ TEST (ProcessorFrame, EditorOpensAtTheDefaultOrTheRememberedSize)
         // 1050 x 900, held to the window's 2.3 ratio.
         std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
         ASSERT_NE (editor, nullptr);
+        // 1050 x 900 held to the window's 2.3 : 1 ratio.
         EXPECT_EQ (editor->getWidth(), 1050);
         EXPECT_EQ (editor->getHeight(), 457);
         processor.editorBeingDeleted (editor.get());

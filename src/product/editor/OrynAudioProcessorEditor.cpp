@@ -2,6 +2,7 @@
 
 #include "OrynAudioProcessor.h"
 #include "editor/SharedColourIds.h"
+#include "editor/StrokeLettering.h"
 
 namespace
 {
@@ -14,14 +15,21 @@ OrynAudioProcessorEditor::OrynAudioProcessorEditor (OrynAudioProcessor& owner)
       productLookAndFeel (owner.getProductInfo().fonts),
       orynProcessor (owner),
       mainPanel (mainSurfaceColourId),
-      footer (mv::pluginCore::colourIds::pluginFooter::background),
-      header (mv::pluginCore::colourIds::pluginHeader::background)
+      header (owner.getPresetsManager(), &owner.getUndoManager()),
+      aboutPanel (owner)
 {
-    header.getProperties().set (mv::pluginCore::LookAndFeel::headerMarker, true);
-
     addAndMakeVisible (mainPanel);
     addAndMakeVisible (footer);
+    footer.getTooltipDisplay().setFonts (productLookAndFeel->labelFont, productLookAndFeel->boldLabelFont);
     addAndMakeVisible (header);
+    addChildComponent (aboutPanel);
+
+    header.setProductLogo (createProductLogo());
+    header.onAboutRequested = [this]
+    {
+        aboutPanel.setVisible (true);
+        aboutPanel.toFront (false);
+    };
 }
 
 OrynAudioProcessorEditor::~OrynAudioProcessorEditor() = default;
@@ -31,9 +39,16 @@ mv::pluginCore::PluginEditor::SizeLimits OrynAudioProcessorEditor::getSizeLimits
     return { minimumSize, minimumSize, maximumSize, maximumSize };
 }
 
+juce::Path OrynAudioProcessorEditor::createProductLogo()
+{
+    return mv::pluginCore::StrokeLettering::createWordmark (AboutComponent::titleText);
+}
+
 void OrynAudioProcessorEditor::resized()
 {
     const auto w = getWidth(), h = getHeight();
+
+    aboutPanel.setBounds (0, 0, w, h);
 
     const auto headerHeight = juce::jmin ((int) ((float) h * headerHeightFactor), h);
     header.setBounds (0, 0, w, headerHeight);

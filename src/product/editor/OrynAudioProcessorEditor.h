@@ -1,8 +1,11 @@
 #pragma once
 
+#include "AboutComponent.h"
 #include "OrynLookAndFeel.h"
 #include "editor/ColourPanel.h"
 #include "editor/PluginEditor.h"
+#include "editor/PluginFooterComponent.h"
+#include "editor/PluginHeaderComponent.h"
 
 class OrynAudioProcessor;
 
@@ -21,9 +24,13 @@ public:
 
     OrynAudioProcessor& getOrynProcessor() noexcept { return orynProcessor; }
 
-    juce::Component& getHeader() noexcept { return header; }
+    mv::pluginCore::PluginHeaderComponent& getHeader() noexcept { return header; }
     juce::Component& getMainPanel() noexcept { return mainPanel; }
-    juce::Component& getFooter() noexcept { return footer; }
+    mv::pluginCore::PluginFooterComponent& getFooter() noexcept { return footer; }
+    AboutComponent& getAboutPanel() noexcept { return aboutPanel; }
+
+    /** The product's wordmark on the header's left logo button. */
+    static juce::Path createProductLogo();
 
     static constexpr double aspectRatio = 2.3;
     static constexpr int minimumSize = 200;
@@ -35,12 +42,11 @@ private:
     mv::pluginCore::SharedLookAndFeel<OrynLookAndFeel> productLookAndFeel;
     OrynAudioProcessor& orynProcessor;
 
-    // The panels, bottom to top. Each is a plain surface of its colour until its contents
-    // land: the main panel holds the controls, the footer the tooltip line, the header the
-    // preset bar; the about panel will sit above them, hidden until asked for.
+    // The panels, bottom to top; the about panel sits above them, hidden until asked for.
     mv::pluginCore::ColourPanel mainPanel;
-    mv::pluginCore::ColourPanel footer;
-    mv::pluginCore::ColourPanel header;
+    mv::pluginCore::PluginFooterComponent footer;
+    mv::pluginCore::PluginHeaderComponent header;
+    AboutComponent aboutPanel;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OrynAudioProcessorEditor)
 };

@@ -211,8 +211,8 @@ void OrynLookAndFeel::drawDrawableButton (juce::Graphics& g, juce::DrawableButto
         return;
 
     const auto alpha = button.getToggleState() ? 0.8f : (button.isOver() ? 0.6f : 0.4f);
-    auto outline = image->getOutlineAsPath();
-    outline.applyTransform (image->getTransform());
+    // Already in the button's coordinates: the outline carries the image's transform.
+    const auto outline = image->getOutlineAsPath();
     const juce::DropShadow shadow (juce::Colours::black.withAlpha (alpha), 2, PointerState::getShadowOffset (button));
     shadow.drawForPath (g, outline);
 }

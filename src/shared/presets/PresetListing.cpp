@@ -12,15 +12,23 @@ bool PresetListing::isPresetFile (const juce::File& file, const juce::String& ex
 
 std::vector<PresetListing::Entry> PresetListing::list (const juce::File& folder, const juce::String& extension, const juce::File& initPresetFile)
 {
-    return listLevel (folder, extension, initPresetFile, 0);
+    juce::StringArray insideFolders;
+    return listLevel (folder, extension, initPresetFile, 0, insideFolders);
 }
 
-std::vector<PresetListing::Entry> PresetListing::listLevel (const juce::File& folder, const juce::String& extension, const juce::File& initPresetFile, int depth)
+std::vector<PresetListing::Entry> PresetListing::listLevel (const juce::File& folder, const juce::String& extension, const juce::File& initPresetFile, int depth, juce::StringArray& insideFolders)
 {
     std::vector<Entry> entries;
 
     if (depth > PresetFolderSearch::maximumDepth || ! folder.isDirectory())
         return entries;
+
+    // A symbolic link back to a folder already being listed would list it again, level
+    // after level, with every file in it.
+    const auto resolved = PresetFolderSearch::resolvedPath (folder);
+    if (insideFolders.contains (resolved))
+        return entries;
+    insideFolders.add (resolved);
 
     auto children = folder.findChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles, false);
 
@@ -36,14 +44,16 @@ std::vector<PresetListing::Entry> PresetListing::listLevel (const juce::File& fo
     {
         if (child.isDirectory())
         {
-            if (! PresetFolderSearch::folderContainsPresets (child, wildcard))
+            // A symbolic link back to a folder being listed adds nothing new.
+            if (insideFolders.contains (PresetFolderSearch::resolvedPath (child))
+                || ! PresetFolderSearch::folderContainsPresets (child, wildcard))
                 continue;
 
             Entry group;
             group.kind = Entry::Kind::group;
             group.file = child;
             group.label = child.getFileName();
-            group.entries = listLevel (child, extension, initPresetFile, depth + 1);
+            group.entries = listLevel (child, extension, initPresetFile, depth + 1, insideFolders);
             entries.push_back (std::move (group));
         }
         else if (isPresetFile (child, extension) && ! child.getFullPathName().equalsIgnoreCase (initPath))
@@ -55,6 +65,7 @@ std::vector<PresetListing::Entry> PresetListing::listLevel (const juce::File& fo
         }
     }
 
+    insideFolders.removeString (resolved);
     return entries;
 }
 } // namespace mv::pluginCore

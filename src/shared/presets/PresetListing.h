@@ -34,6 +34,7 @@ struct PresetListing
     static bool isPresetFile (const juce::File& file, const juce::String& extension);
 
 private:
-    static std::vector<Entry> listLevel (const juce::File& folder, const juce::String& extension, const juce::File& initPresetFile, int depth);
+    /** insideFolders: the resolved paths of the folders the listing is inside. */
+    static std::vector<Entry> listLevel (const juce::File& folder, const juce::String& extension, const juce::File& initPresetFile, int depth, juce::StringArray& insideFolders);
 };
 } // namespace mv::pluginCore
