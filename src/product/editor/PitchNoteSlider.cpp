@@ -1,6 +1,20 @@
 #include "PitchNoteSlider.h"
 
-#include "OrynParams.h"
+namespace
+{
+// The menu's longer names; the parameter's own display text uses short ones.
+const juce::StringArray& intervalMenuNames()
+{
+    static const juce::StringArray names{
+        "-1 Octave", "-Major 7th", "-minor 7th", "-Major 6th", "-minor 6th", "-Perfect 5th", "-Tritone",
+        "-Perfect 4th", "-Major 3rd", "-minor 3rd", "-Major 2nd", "-minor 2nd", "-10 cents", "+0",
+        "+10 cents", "+minor 2nd", "+Major 2nd", "+minor 3rd", "+Major 3rd", "+Perfect 4th", "+Tritone",
+        "+Perfect 5th", "+minor 6th", "+Major 6th", "+minor 7th", "+Major 7th", "+1 Octave",
+        "+1 Octave + 5th", "+2 Octave"
+    };
+    return names;
+}
+} // namespace
 
 PitchNoteSlider::PitchNoteSlider (juce::AudioProcessorValueTreeState& state,
                                   const juce::String& parameterID,
@@ -31,7 +45,7 @@ void PitchNoteSlider::rebuildMenu()
 
     menu.clear();
 
-    const auto& names = OrynParams::getIntervalNames();
+    const auto& names = intervalMenuNames();
     // The parameter, not the slider: the slider hears a change after the value-tree listeners.
     const auto* parameter = getParameter();
     const auto current = juce::roundToInt (parameter != nullptr ? parameter->convertFrom0to1 (parameter->getValue())

@@ -48,7 +48,9 @@ public:
 
     static bool isFilteredPress (const juce::ModifierKeys& mods) noexcept
     {
-        return mods.isPopupMenu() || mods.testFlags (juce::ModifierKeys::ctrlAltCommandModifiers);
+        constexpr auto chord = juce::ModifierKeys::ctrlAltCommandModifiers;
+        // Ctrl counts as a popup click on every platform, not only where the system says so.
+        return mods.isPopupMenu() || mods.isRightButtonDown() || mods.isCtrlDown() || (mods.getRawFlags() & chord) == chord;
     }
 
     void mouseDown (const juce::MouseEvent& e) override
@@ -66,6 +68,15 @@ public:
                 popup->repaint();
             }
         }
+    }
+
+    // A drag after a filtered press must not move the control either.
+    void mouseDrag (const juce::MouseEvent& e) override
+    {
+        if (isFilteredPress (e.mods))
+            return;
+
+        BaseComponent::mouseDrag (e);
     }
 
     void mouseUp (const juce::MouseEvent& e) override
