@@ -1,6 +1,7 @@
 #include "OrynAudioProcessor.h"
 
 #include "OrynParams.h"
+#include "editor/OrynAudioProcessorEditor.h"
 #include "presets/PresetFolders.h"
 
 namespace
@@ -122,7 +123,7 @@ juce::String OrynAudioProcessor::getVersionText() const
 
 juce::AudioProcessorEditor* OrynAudioProcessor::createEditorInstance()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new OrynAudioProcessorEditor (*this);
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

@@ -21,7 +21,11 @@ mv::pluginCore::ProductInfo makeInfo()
         { "es", embedded (OrynBinaryData::spanish_txt, OrynBinaryData::spanish_txtSize) },
         { "pt", embedded (OrynBinaryData::portuguese_br_txt, OrynBinaryData::portuguese_br_txtSize) },
     };
-    // The fonts are filled in with the editor.
+    // Barlow Mono is published neither on npm nor in Debian: JetBrains Mono Medium fills the "mono" role.
+    info.fonts.regular = embedded (OrynBinaryData::BarlowRegular_ttf, OrynBinaryData::BarlowRegular_ttfSize);
+    info.fonts.semiBold = embedded (OrynBinaryData::BarlowSemiBold_ttf, OrynBinaryData::BarlowSemiBold_ttfSize);
+    info.fonts.bold = embedded (OrynBinaryData::BarlowBold_ttf, OrynBinaryData::BarlowBold_ttfSize);
+    info.fonts.mono = embedded (OrynBinaryData::JetBrainsMonoMedium_ttf, OrynBinaryData::JetBrainsMonoMedium_ttfSize);
     return info;
 }
 } // namespace

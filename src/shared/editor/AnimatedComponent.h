@@ -1,32 +1,22 @@
 #pragma once
 
-// Placeholder until the animator lands from the editor branch; replaced at merge.
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "GenericComponentAnimator.h"
 
 namespace mv::pluginCore
 {
-class ComponentMouseAnimator
-{
-public:
-    void attachToComponent (juce::Component& c) { target = &c; }
-    void setFadeDurations (int ms) { fadeMs = ms; }
-
-private:
-    juce::Component::SafePointer<juce::Component> target;
-    int fadeMs = 0;
-};
-
-class GenericComponentAnimator
-{
-public:
-    ComponentMouseAnimator animator;
-};
-
-template <typename ComponentType>
-class AnimatedComponent : public ComponentType,
+/** A component of type T whose animator watches the component itself. */
+template <typename T>
+class AnimatedComponent : public T,
                           public GenericComponentAnimator
 {
 public:
-    using ComponentType::ComponentType;
+    template <typename... Args>
+    explicit AnimatedComponent (Args&&... args) : T (std::forward<Args> (args)...)
+    {
+        animator.attachToComponent (this);
+    }
+
+private:
+    JUCE_DECLARE_NON_COPYABLE (AnimatedComponent)
 };
 } // namespace mv::pluginCore

@@ -2,6 +2,7 @@
 
 #include "StateChunk.h"
 #include "ValueTreeMerge.h"
+#include "editor/PluginEditor.h"
 #include "presets/PresetFolders.h"
 #include "presets/PresetReference.h"
 
@@ -154,10 +155,22 @@ juce::AudioProcessorEditor* PluginProcessor::createEditor()
     const auto height = remembered (editorHeight, defaultHeightKey, defaultEditorHeight);
     editor->setBounds (editor->getX(), editor->getY(), width, height);
 
+    auto* pluginEditor = dynamic_cast<PluginEditor*> (editor);
     if (auto* constrainer = editor->getConstrainer())
+    {
+        if (pluginEditor != nullptr)
+        {
+            const auto limits = pluginEditor->getSizeLimits();
+            constrainer->setSizeLimits (limits.minimumWidth, limits.minimumHeight, limits.maximumWidth, limits.maximumHeight);
+            constrainer->setFixedAspectRatio (pluginEditor->getAspectRatio());
+        }
         constrainer->checkComponentBounds (editor);
+    }
 
     editor->sendLookAndFeelChange();
+
+    if (pluginEditor != nullptr)
+        pluginEditor->setInitialised();
     return editor;
 }
 

@@ -1,0 +1,46 @@
+#include "OrynAudioProcessorEditor.h"
+
+#include "OrynAudioProcessor.h"
+#include "OrynProductInfo.h"
+#include "editor/SharedColourIds.h"
+
+namespace
+{
+// The main panel's surface is the look and feel's main colour, which sliders share.
+constexpr int mainSurfaceColourId = juce::Slider::backgroundColourId;
+} // namespace
+
+OrynAudioProcessorEditor::OrynAudioProcessorEditor (OrynAudioProcessor& owner)
+    : mv::pluginCore::PluginEditor (owner, OrynProductInfo::get().fonts),
+      productLookAndFeel (OrynProductInfo::get().fonts),
+      orynProcessor (owner),
+      mainPanel (mainSurfaceColourId),
+      footer (mv::pluginCore::colourIds::pluginFooter::background),
+      header (mv::pluginCore::colourIds::pluginHeader::background)
+{
+    header.getProperties().set (mv::pluginCore::LookAndFeel::headerMarker, true);
+
+    addAndMakeVisible (mainPanel);
+    addAndMakeVisible (footer);
+    addAndMakeVisible (header);
+}
+
+OrynAudioProcessorEditor::~OrynAudioProcessorEditor() = default;
+
+mv::pluginCore::PluginEditor::SizeLimits OrynAudioProcessorEditor::getSizeLimits() const
+{
+    return { minimumSize, minimumSize, maximumSize, maximumSize };
+}
+
+void OrynAudioProcessorEditor::resized()
+{
+    const auto w = getWidth(), h = getHeight();
+
+    const auto headerHeight = juce::jmin ((int) ((float) h * headerHeightFactor), h);
+    header.setBounds (0, 0, w, headerHeight);
+
+    const auto footerHeight = juce::jmin ((int) ((float) h * footerHeightFactor), h - headerHeight);
+    footer.setBounds (0, h - footerHeight, w, footerHeight);
+
+    mainPanel.setBounds (0, headerHeight, w, h - headerHeight - footerHeight);
+}
