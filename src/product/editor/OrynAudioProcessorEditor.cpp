@@ -4,17 +4,11 @@
 #include "OrynProductInfo.h"
 #include "editor/SharedColourIds.h"
 
-namespace
-{
-// The main panel's surface is the look and feel's main colour, which sliders share.
-constexpr int mainSurfaceColourId = juce::Slider::backgroundColourId;
-} // namespace
-
 OrynAudioProcessorEditor::OrynAudioProcessorEditor (OrynAudioProcessor& owner)
     : mv::pluginCore::PluginEditor (owner, OrynProductInfo::get().fonts),
       productLookAndFeel (OrynProductInfo::get().fonts),
       orynProcessor (owner),
-      mainPanel (mainSurfaceColourId),
+      mainPanel (owner),
       footer (mv::pluginCore::colourIds::pluginFooter::background),
       header (mv::pluginCore::colourIds::pluginHeader::background)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MainComponent.h"
 #include "OrynLookAndFeel.h"
 #include "editor/ColourPanel.h"
 #include "editor/PluginEditor.h"
@@ -22,7 +23,7 @@ public:
     OrynAudioProcessor& getOrynProcessor() noexcept { return orynProcessor; }
 
     juce::Component& getHeader() noexcept { return header; }
-    juce::Component& getMainPanel() noexcept { return mainPanel; }
+    MainComponent& getMainPanel() noexcept { return mainPanel; }
     juce::Component& getFooter() noexcept { return footer; }
 
     static constexpr double aspectRatio = 2.3;
@@ -38,7 +39,7 @@ private:
     // The panels, bottom to top. Each is a plain surface of its colour until its contents
     // land: the main panel holds the controls, the footer the tooltip line, the header the
     // preset bar; the about panel will sit above them, hidden until asked for.
-    mv::pluginCore::ColourPanel mainPanel;
+    MainComponent mainPanel;
     mv::pluginCore::ColourPanel footer;
     mv::pluginCore::ColourPanel header;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HostParameterControl.h"
 #include "ParameterSlider.h"
 #include "TwoValueSliderAttachment.h"
 
@@ -12,7 +13,8 @@ namespace mv::pluginCore
 class PluginSliderControl : public juce::Component,
                             public juce::ChangeBroadcaster,
                             public juce::AudioProcessorValueTreeState::Listener,
-                            public juce::Label::Listener
+                            public juce::Label::Listener,
+                            public HostParameterControl
 {
 public:
     PluginSliderControl (juce::AudioProcessorValueTreeState& state,
@@ -33,6 +35,9 @@ public:
     const juce::StringArray& getParameterIDs() const noexcept { return parameterIDs; }
     /** The parameter of the first ID, or null. */
     juce::RangedAudioParameter* getParameter() const noexcept { return attachedParameters.isEmpty() ? nullptr : attachedParameters.getFirst(); }
+
+    Kind getHostParameterControlKind() const override { return Kind::slider; }
+    juce::String getHostParameterID() const override { return parameterIDs[0]; }
 
     void lookAndFeelChanged() override;
     void paint (juce::Graphics& g) override;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "HostParameterControl.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 namespace mv::pluginCore
@@ -7,6 +9,7 @@ namespace mv::pluginCore
 /** A button bound to a boolean parameter; its tooltip follows the button state. A toggle for
     an ID the state does not know still toggles visually but drives nothing. */
 class PluginToggleControl : public juce::Component,
+                            public HostParameterControl,
                             private juce::Button::Listener
 {
 public:
@@ -22,6 +25,9 @@ public:
     const juce::String& getParameterID() const noexcept { return parameterID; }
     /** The bound parameter, or null. */
     juce::RangedAudioParameter* getParameter() const noexcept { return parameter; }
+
+    Kind getHostParameterControlKind() const override { return Kind::toggle; }
+    juce::String getHostParameterID() const override { return parameterID; }
 
     void resized() override;
 
