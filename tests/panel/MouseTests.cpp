@@ -232,3 +232,41 @@ TEST (PanelMouse, TheIntervalMenuFollowsAutomationFromTheHostThread)
                             2000));
 }
 } // namespace
+
+namespace
+{
+juce::Label* textBoxOf (juce::Slider& slider)
+{
+    for (auto* child : slider.getChildren())
+        if (auto* label = dynamic_cast<juce::Label*> (child))
+            return label;
+    return nullptr;
+}
+
+class TextBoxDrag : public testing::TestWithParam<const char*>
+{
+};
+
+TEST_P (TextBoxDrag, TurnsTheKnobInOneGestureAndRightDragsDoNothing)
+{
+    PanelOnEditorLook look;
+    PanelFixture f;
+    auto* parameter = f.processor.getParameterState().getParameter (GetParam());
+    parameter->setValueNotifyingHost (0.3f);
+    const auto start = parameter->getValue();
+    auto* textBox = textBoxOf (f.panel->getSliderControl (GetParam())->getSlider());
+    ASSERT_NE (textBox, nullptr);
+
+    click (*textBox, juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier), -60.0f);
+    EXPECT_FLOAT_EQ (parameter->getValue(), start);
+
+    HostGestureRecorder host (*parameter);
+    click (*textBox, {}, -60.0f);
+    EXPECT_GT (parameter->getValue(), start);
+    EXPECT_EQ (host.begins, 1);
+    EXPECT_EQ (host.ends, 1);
+    EXPECT_FALSE (host.changeOutsideGesture);
+}
+
+INSTANTIATE_TEST_SUITE_P (Knobs, TextBoxDrag, testing::Values (ids::feedback, ids::pitchNote1, ids::freqShiftFreq), [] (const testing::TestParamInfo<const char*>& paramInfo) { return std::string (paramInfo.param); });
+} // namespace

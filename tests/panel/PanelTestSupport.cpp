@@ -1,5 +1,7 @@
 #include "PanelTestSupport.h"
 
+#include "editor/OrynLookAndFeel.h"
+
 namespace juce
 {
 // The framework's own dispatcher on Linux, as its plug-in wrappers use it.
@@ -109,6 +111,16 @@ void HostGestureRecorder::parameterGestureChanged (int, bool starting)
         ++ends;
         --depth;
     }
+}
+
+PanelOnEditorLook::PanelOnEditorLook() : look (std::make_unique<OrynLookAndFeel>())
+{
+    juce::LookAndFeel::setDefaultLookAndFeel (look.get());
+}
+
+PanelOnEditorLook::~PanelOnEditorLook()
+{
+    juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
 }
 
 PanelFixture::PanelFixture (int width, int height)

@@ -40,6 +40,16 @@ struct HostGestureRecorder : juce::AudioProcessorParameter::Listener
     bool changeOutsideGesture = false;
 };
 
+/** Installs the product look and feel as the default one for a test, as an open editor
+    does; the panels built meanwhile get its text boxes and colours. */
+struct PanelOnEditorLook
+{
+    PanelOnEditorLook();
+    ~PanelOnEditorLook();
+
+    std::unique_ptr<juce::LookAndFeel> look;
+};
+
 /** A processor with its main panel at a given size. */
 struct PanelFixture
 {

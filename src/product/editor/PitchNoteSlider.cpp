@@ -65,8 +65,19 @@ void PitchNoteSlider::rebuildMenu()
 
 void PitchNoteSlider::showMenu (juce::Component& target)
 {
+    // One menu at a time, however many clicks arrive while it opens.
+    if (menuShowing)
+        return;
+
     rebuildMenu();
-    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&target));
+    menuShowing = true;
+    juce::Component::SafePointer<PitchNoteSlider> safeThis (this);
+    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&target),
+                        [safeThis] (int)
+                        {
+                            if (safeThis != nullptr)
+                                safeThis->menuShowing = false;
+                        });
 }
 
 void PitchNoteSlider::parameterChanged (const juce::String& parameterID, float newValue)

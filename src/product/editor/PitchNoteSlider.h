@@ -33,6 +33,7 @@ private:
     void handleAsyncUpdate() override { rebuildMenu(); }
 
     juce::PopupMenu menu;
+    bool menuShowing = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PitchNoteSlider)
 };
