@@ -1,4 +1,5 @@
 #include "OrynEngine.h"
+#include "OrynParameterTable.h"
 
 #include <benchmark/benchmark.h>
 
@@ -18,7 +19,7 @@ enum class Scenario
 
 EngineParameters parametersFor (Scenario scenario)
 {
-    EngineParameters p;
+    auto p = OrynParameterTable::engineDefaults;
 
     if (scenario == Scenario::allBranchesReversed)
     {

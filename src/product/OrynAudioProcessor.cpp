@@ -9,34 +9,6 @@ namespace
 constexpr const char* releaseNotesPath = "/releaseNotes/oryn";
 constexpr const char* productPagePath = "/product/oryn";
 constexpr const char* interfaceLanguage = "en";
-
-// Where each parameter lands in the engine's block values, in the order of OrynParamIDs::all.
-constexpr float EngineParameters::*engineFields[OrynParamIDs::numParameters] = {
-    &EngineParameters::predelaySyncOption,
-    &EngineParameters::predelayFreeTime,
-    &EngineParameters::predelayNoteTime,
-    &EngineParameters::feedback,
-    &EngineParameters::size,
-    &EngineParameters::diffusion,
-    &EngineParameters::freeze,
-    &EngineParameters::lowCut,
-    &EngineParameters::hiCut,
-    &EngineParameters::pitchNote1,
-    &EngineParameters::pitchShift1Gain,
-    &EngineParameters::pitchShift1Reverse,
-    &EngineParameters::pitchNote2,
-    &EngineParameters::pitchShift2Gain,
-    &EngineParameters::pitchShift2Reverse,
-    &EngineParameters::freqShiftFreq,
-    &EngineParameters::freqShiftReverse,
-    &EngineParameters::freqShiftGain,
-    &EngineParameters::width,
-    &EngineParameters::mod,
-    &EngineParameters::dry,
-    &EngineParameters::wet,
-    &EngineParameters::dryEnabled,
-    &EngineParameters::wetEnabled,
-};
 } // namespace
 
 mv::pluginCore::PresetLocations OrynAudioProcessor::makePresetLocations()
@@ -51,7 +23,7 @@ OrynAudioProcessor::OrynAudioProcessor()
     auto& state = getParameterState();
 
     for (size_t i = 0; i < parameterValues.size(); ++i)
-        parameterValues[i] = state.getRawParameterValue (OrynParamIDs::all[i]);
+        parameterValues[i] = state.getRawParameterValue (OrynParameterTable::rows[i].id);
 
     engine->setHostIsAbletonLive (juce::PluginHostType().isAbletonLive());
     getLocalisedStringsManager().setLanguage (interfaceLanguage);
@@ -65,11 +37,11 @@ OrynAudioProcessor::~OrynAudioProcessor()
 
 EngineParameters OrynAudioProcessor::readEngineParameters() const noexcept
 {
-    EngineParameters values;
+    auto values = OrynParameterTable::engineDefaults;
 
     for (size_t i = 0; i < parameterValues.size(); ++i)
         if (const auto* value = parameterValues[i])
-            values.*engineFields[i] = value->load (std::memory_order_relaxed);
+            values.*OrynParameterTable::rows[i].engineField = value->load (std::memory_order_relaxed);
 
     return values;
 }

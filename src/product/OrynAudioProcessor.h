@@ -1,7 +1,7 @@
 #pragma once
 
 #include "OrynEngine.h"
-#include "OrynParamIDs.h"
+#include "OrynParameterTable.h"
 #include "processor/PluginProcessor.h"
 
 #include <array>
@@ -40,8 +40,8 @@ public:
     OrynEngine& getEngine() noexcept { return *engine; }
 
 private:
-    // Looked up once by ID, in the order of OrynParamIDs::all; read once per block.
-    std::array<std::atomic<float>*, OrynParamIDs::numParameters> parameterValues{};
+    // Looked up once by ID, one per row of OrynParameterTable; read once per block.
+    std::array<std::atomic<float>*, OrynParameterTable::numParameters> parameterValues{};
     std::unique_ptr<OrynEngine> engine;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OrynAudioProcessor)

@@ -150,3 +150,69 @@ TEST (OrynMetrics, ButtonSliderLabelTextIsShiftedLeft)
     EXPECT_NEAR (shift, 40.0 / 4.0, 1.0);
 }
 } // namespace
+
+namespace
+{
+juce::MouseEvent mouseEvent (juce::Component& c, juce::Point<float> position, juce::Point<float> downPosition,
+                             juce::ModifierKeys mods, bool dragged)
+{
+    const auto now = juce::Time::getCurrentTime();
+    return { juce::Desktop::getInstance().getMainMouseSource(), position, mods, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+             &c, &c, now, downPosition, now, 1, dragged };
+}
+
+struct KnobWithTextBox
+{
+    KnobWithTextBox()
+    {
+        slider.setRange (0.0, 1.0);
+        slider.setValue (0.5);
+        slider.setSize (100, 100);
+        slider.lookAndFeelChanged();
+    }
+
+    juce::Label* textBox()
+    {
+        for (auto* child : slider.getChildren())
+            if (auto* label = dynamic_cast<juce::Label*> (child))
+                return label;
+        return nullptr;
+    }
+
+    /** Presses on the text box and drags it 20 pixels up with the given modifiers. */
+    void dragUp (juce::ModifierKeys mods)
+    {
+        auto* label = dynamic_cast<OrynLookAndFeel::SliderLabelComp*> (textBox());
+        ASSERT_NE (label, nullptr);
+        const juce::Point<float> start (10.0f, 5.0f), end (10.0f, -15.0f);
+        label->mouseDown (mouseEvent (*label, start, start, mods.withFlags (juce::ModifierKeys::leftButtonModifier), false));
+        label->mouseDrag (mouseEvent (*label, end, start, mods.withFlags (juce::ModifierKeys::leftButtonModifier), true));
+        label->mouseUp (mouseEvent (*label, end, start, mods, true));
+    }
+
+    juce::Slider slider{ juce::Slider::RotaryVerticalDrag, juce::Slider::TextBoxBelow };
+};
+} // namespace
+
+TEST (OrynSliderTextBox, DraggingTheTextBoxTurnsTheKnob)
+{
+    Look look;
+    KnobWithTextBox knob;
+    ASSERT_NE (dynamic_cast<OrynLookAndFeel::SliderLabelComp*> (knob.textBox()), nullptr);
+    EXPECT_EQ (knob.textBox()->getBounds(), juce::Rectangle<int> (10, 38, 80, 25));
+
+    knob.dragUp ({});
+    EXPECT_GT (knob.slider.getValue(), 0.5);
+}
+
+TEST (OrynSliderTextBox, MenuClicksAndTheResetChordDoNotTurnTheKnob)
+{
+    Look look;
+    for (const auto mods : { juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier),
+                             juce::ModifierKeys (juce::ModifierKeys::ctrlAltCommandModifiers) })
+    {
+        KnobWithTextBox knob;
+        knob.dragUp (mods);
+        EXPECT_DOUBLE_EQ (knob.slider.getValue(), 0.5);
+    }
+}

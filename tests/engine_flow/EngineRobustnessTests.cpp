@@ -115,7 +115,7 @@ TEST (BlockSize, OutputDoesNotDependOnHowTheHostSlicesIt)
 {
     // Parameters held still; every branch sounding, with reverse and a frequency shift, and a
     // pre-delay, so that every stage's state crosses block boundaries.
-    auto p = EngineParameters{};
+    auto p = defaults;
     p.freqShiftGain = 50.0f;
     p.freqShiftFreq = 35.0f;
     p.pitchShift2Reverse = 1.0f;
@@ -145,7 +145,7 @@ TEST (RealTime, ProcessNeitherAllocatesNorGrowsAfterPrepare)
     // Every parameter moves, toggles included, over blocks of changing size.
     TestPlayHead head;
     constexpr int prepared = 512;
-    EngineRig rig ({}, sampleRate, prepared, &head);
+    EngineRig rig (defaults, sampleRate, prepared, &head);
     const auto input = noise (prepared, 26);
     juce::AudioBuffer<float> block (2, prepared);
     juce::Random random (27);

@@ -61,7 +61,7 @@ TEST (EngineSignalFlow, DryAndWetDisabledFadeToSilenceWithinTenMilliseconds)
 {
     for (const auto rate : { 44100.0, 48000.0, 96000.0 })
     {
-        EngineParameters p;
+        auto p = defaults;
         p.dryEnabled = 0.0f;
         p.wetEnabled = 0.0f;
         EngineRig rig (p, rate);
@@ -188,7 +188,7 @@ TEST (EngineSignalFlow, LeavingFreezeRestoresTheFeedbackAndTheInput)
 
 TEST (EngineSignalFlow, ReverbMappingsReachTheTank)
 {
-    EngineParameters p;
+    auto p = defaults;
     p.size = 50.0f;
     p.diffusion = 40.0f;
     p.hiCut = 3000.0f;
@@ -257,7 +257,7 @@ TEST (EngineSignalFlow, ASampleRateNoHostRunsAtLeavesItSilent)
     for (const auto rate : { 0.0, -48000.0, std::numeric_limits<double>::quiet_NaN(), 1.0e9 })
     {
         OrynEngine engine;
-        const EngineParameters p;
+        const auto p = defaults;
         engine.prepare (blockSize, rate, p, nullptr);
         auto block = noise (blockSize, 18);
         engine.process (block, 2, 2, p, nullptr);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "OrynEngine.h"
+#include "OrynParameterTable.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -12,6 +13,9 @@ namespace engineTest
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 256;
 constexpr juce::int64 jitterSeed = 20261211;
+
+/** Every parameter at its host default. */
+constexpr EngineParameters defaults = OrynParameterTable::engineDefaults;
 
 /** A transport that plays from zero at a steady tempo; tests move it as they please. */
 class TestPlayHead : public juce::AudioPlayHead
@@ -58,7 +62,7 @@ inline juce::AudioBuffer<float> silence (int numSamples)
     with every block. */
 struct EngineRig
 {
-    explicit EngineRig (EngineParameters p = {}, double rate = sampleRate, int maxBlock = blockSize, TestPlayHead* head = nullptr)
+    explicit EngineRig (EngineParameters p = defaults, double rate = sampleRate, int maxBlock = blockSize, TestPlayHead* head = nullptr)
         : parameters (p), playHead (head), prepared (maxBlock)
     {
         engine->setJitterSeed (jitterSeed);
@@ -112,7 +116,7 @@ inline bool allFinite (const juce::AudioBuffer<float>& buffer)
 }
 
 /** Parameters with every branch silent: the output is the dry path alone. */
-inline EngineParameters withoutBranches (EngineParameters p = {})
+inline EngineParameters withoutBranches (EngineParameters p = defaults)
 {
     p.pitchShift1Gain = 0.0f;
     p.pitchShift2Gain = 0.0f;
@@ -121,7 +125,7 @@ inline EngineParameters withoutBranches (EngineParameters p = {})
 }
 
 /** Dry at 0 dB, wet off: the output is the input times the output gain. */
-inline EngineParameters dryOnly (EngineParameters p = {})
+inline EngineParameters dryOnly (EngineParameters p = defaults)
 {
     p.dry = 0.0f;
     p.wetEnabled = 0.0f;
@@ -129,7 +133,7 @@ inline EngineParameters dryOnly (EngineParameters p = {})
 }
 
 /** Wet alone. */
-inline EngineParameters wetOnly (EngineParameters p = {})
+inline EngineParameters wetOnly (EngineParameters p = defaults)
 {
     p.dryEnabled = 0.0f;
     p.dry = -60.0f; // silent from the first sample on

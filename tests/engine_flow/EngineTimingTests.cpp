@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 using namespace engineTest;
 
 TEST (PreDelayTime, SyncedNotesFollowTempoAndTheTimeSignaturesBeat)
@@ -32,7 +35,7 @@ TEST (PreDelayTime, SyncedNotesFollowTempoAndTheTimeSignaturesBeat)
         head.bpm = c.bpm;
         head.numerator = c.numerator;
         head.denominator = c.denominator;
-        EngineParameters p;
+        auto p = defaults;
         p.predelaySyncOption = 1.0f;
         p.predelayNoteTime = c.noteIndex;
         EngineRig rig (p, sampleRate, blockSize, &head);
@@ -49,7 +52,7 @@ TEST (PreDelayTime, FreeTimeIsInMilliseconds)
 {
     for (const auto& [ms, samples] : { std::pair{ 0.0f, 0.0f }, { 500.0f, 24000.0f }, { 123.4f, 5923.0f } })
     {
-        EngineParameters p;
+        auto p = defaults;
         p.predelayFreeTime = ms;
         EngineRig rig (p);
         (void) rig.render (silence (blockSize));
@@ -164,7 +167,7 @@ TEST (Intervals, OctavePlusFifthReachesTheBranchAsNineteenSemitones)
 
     for (const auto& c : cases)
     {
-        EngineParameters p;
+        auto p = defaults;
         p.pitchNote1 = c.index;
         p.pitchShift1Reverse = c.reverse ? 1.0f : 0.0f;
         p.pitchNote2 = c.index;
@@ -185,4 +188,76 @@ TEST (NoteTable, KeepsFractionsAsWrittenAndFallsBackToAQuarter)
     EXPECT_EQ (NoteTable::fractionFor (31.0f), (NoteTable::Fraction{ 24, 1 }));
     EXPECT_EQ (NoteTable::fractionFor (32.0f), (NoteTable::Fraction{ 1, 4 }));
     EXPECT_EQ (NoteTable::fractionFor (-2.0f), (NoteTable::Fraction{ 1, 4 }));
+}
+
+TEST (NoteTable, EveryNamedNoteLastsWhatItsNameSays)
+{
+    // The length read from the name alone: "1/N" is 1/N of a whole note, a trailing "d"
+    // (dotted) adds half, a trailing "t" (triplet) takes two thirds.
+    for (int i = 0; i < NoteTable::numNotes; ++i)
+    {
+        const std::string name = NoteTable::notes[i].name;
+        SCOPED_TRACE (name);
+
+        ASSERT_EQ (name.rfind ("1/", 0), 0u);
+        const auto mark = name.back();
+        const auto divisor = std::stod (name.substr (2));
+        auto factor = 1.0;
+
+        if (mark == 'd')
+            factor = 1.5;
+        else if (mark == 't')
+            factor = 2.0 / 3.0;
+
+        const auto fraction = NoteTable::fractionFor ((float) i);
+        EXPECT_DOUBLE_EQ ((double) fraction.numerator / (double) fraction.denominator, factor / divisor);
+    }
+}
+
+TEST (Intervals, EveryNameGivesTheSemitonesItSays)
+{
+    // Read from the name alone: an optional sign, then a named interval; "Oct+5th" stacks two.
+    const std::map<std::string, float> steps{
+        { "0", 0.0f },
+        { "10 cents", 0.1f },
+        { "min 2nd", 1.0f },
+        { "Maj 2nd", 2.0f },
+        { "min 3rd", 3.0f },
+        { "Maj 3rd", 4.0f },
+        { "4th", 5.0f },
+        { "Tritone", 6.0f },
+        { "5th", 7.0f },
+        { "min 6th", 8.0f },
+        { "Maj 6th", 9.0f },
+        { "min 7th", 10.0f },
+        { "Maj 7th", 11.0f },
+        { "1 Oct.", 12.0f },
+        { "Oct", 12.0f },
+        { "2 Oct.", 24.0f },
+    };
+
+    for (int i = 0; i < IntervalTable::numIntervals; ++i)
+    {
+        std::string name = IntervalTable::intervals[i].name;
+        SCOPED_TRACE (name);
+
+        auto sign = 1.0f;
+        if (name.front() == '-' || name.front() == '+')
+        {
+            sign = name.front() == '-' ? -1.0f : 1.0f;
+            name.erase (0, 1);
+        }
+
+        auto semitones = 0.0f;
+        for (auto start = (size_t) 0; start < name.size();)
+        {
+            const auto end = std::min (name.find ('+', start), name.size());
+            const auto step = steps.find (name.substr (start, end - start));
+            ASSERT_NE (step, steps.end());
+            semitones += step->second;
+            start = end + 1;
+        }
+
+        EXPECT_EQ (IntervalTable::semitonesFor ((float) i), sign * semitones);
+    }
 }

@@ -58,39 +58,39 @@ TEST (ProcessorEngine, ReadsEveryParameterIntoItsOwnField)
     {
         const char* id;
         float EngineParameters::*field;
+        float defaultValue; // the host default, written out apart from the parameter table
         float value;
     } cases[] = {
-        { "predelaySyncOption", &EngineParameters::predelaySyncOption, 1.0f },
-        { "predelayFreeTime", &EngineParameters::predelayFreeTime, 250.0f },
-        { "predelayNoteTime", &EngineParameters::predelayNoteTime, 3.0f },
-        { "feedback", &EngineParameters::feedback, 11.0f },
-        { "size", &EngineParameters::size, 12.0f },
-        { "diffusion", &EngineParameters::diffusion, 13.0f },
-        { "freeze", &EngineParameters::freeze, 1.0f },
-        { "lowCut", &EngineParameters::lowCut, 400.0f },
-        { "hiCut", &EngineParameters::hiCut, 7000.0f },
-        { "pitchNote1", &EngineParameters::pitchNote1, 4.0f },
-        { "pitchShift1Gain", &EngineParameters::pitchShift1Gain, 14.0f },
-        { "pitchShift1Reverse", &EngineParameters::pitchShift1Reverse, 1.0f },
-        { "pitchNote2", &EngineParameters::pitchNote2, 5.0f },
-        { "pitchShift2Gain", &EngineParameters::pitchShift2Gain, 15.0f },
-        { "pitchShift2Reverse", &EngineParameters::pitchShift2Reverse, 1.0f },
-        { "freqShiftFreq", &EngineParameters::freqShiftFreq, 600.0f },
-        { "freqShiftReverse", &EngineParameters::freqShiftReverse, 1.0f },
-        { "freqShiftGain", &EngineParameters::freqShiftGain, 16.0f },
-        { "width", &EngineParameters::width, 17.0f },
-        { "mod", &EngineParameters::mod, 18.0f },
-        { "dry", &EngineParameters::dry, -20.0f },
-        { "wet", &EngineParameters::wet, -30.0f },
-        { "dryEnabled", &EngineParameters::dryEnabled, 0.0f },
-        { "wetEnabled", &EngineParameters::wetEnabled, 0.0f },
+        { "predelaySyncOption", &EngineParameters::predelaySyncOption, 0.0f, 1.0f },
+        { "predelayFreeTime", &EngineParameters::predelayFreeTime, 0.0f, 250.0f },
+        { "predelayNoteTime", &EngineParameters::predelayNoteTime, 6.0f, 3.0f },
+        { "feedback", &EngineParameters::feedback, 50.0f, 11.0f },
+        { "size", &EngineParameters::size, 80.0f, 12.0f },
+        { "diffusion", &EngineParameters::diffusion, 100.0f, 13.0f },
+        { "freeze", &EngineParameters::freeze, 0.0f, 1.0f },
+        { "lowCut", &EngineParameters::lowCut, 10.0f, 400.0f },
+        { "hiCut", &EngineParameters::hiCut, 20000.0f, 7000.0f },
+        { "pitchNote1", &EngineParameters::pitchNote1, 26.0f, 4.0f },
+        { "pitchShift1Gain", &EngineParameters::pitchShift1Gain, 90.0f, 14.0f },
+        { "pitchShift1Reverse", &EngineParameters::pitchShift1Reverse, 0.0f, 1.0f },
+        { "pitchNote2", &EngineParameters::pitchNote2, 28.0f, 5.0f },
+        { "pitchShift2Gain", &EngineParameters::pitchShift2Gain, 75.0f, 15.0f },
+        { "pitchShift2Reverse", &EngineParameters::pitchShift2Reverse, 0.0f, 1.0f },
+        { "freqShiftFreq", &EngineParameters::freqShiftFreq, 0.0f, 600.0f },
+        { "freqShiftReverse", &EngineParameters::freqShiftReverse, 0.0f, 1.0f },
+        { "freqShiftGain", &EngineParameters::freqShiftGain, 0.0f, 16.0f },
+        { "width", &EngineParameters::width, 100.0f, 17.0f },
+        { "mod", &EngineParameters::mod, 50.0f, 18.0f },
+        { "dry", &EngineParameters::dry, -6.0f, -20.0f },
+        { "wet", &EngineParameters::wet, -6.0f, -30.0f },
+        { "dryEnabled", &EngineParameters::dryEnabled, 1.0f, 0.0f },
+        { "wetEnabled", &EngineParameters::wetEnabled, 1.0f, 0.0f },
     };
 
     OrynAudioProcessor processor;
-    const EngineParameters defaults;
     const auto before = processor.readEngineParameters();
     for (const auto& c : cases)
-        EXPECT_NEAR (before.*c.field, defaults.*c.field, 0.001f) << c.id << " default";
+        EXPECT_NEAR (before.*c.field, c.defaultValue, 0.001f) << c.id << " default";
 
     for (const auto& c : cases)
         setPlain (processor, c.id, c.value);

@@ -124,3 +124,20 @@ TEST (ParameterLayout, SkewFactorsAreThoseThatCentreTheMiddleValue)
         EXPECT_FLOAT_EQ (p->getNormalisableRange().skew, skew);
     }
 }
+
+TEST (ParameterLayout, TheTableFindsEveryRowByItsIdWithItsExactDefault)
+{
+    // Controls read their defaults from the table: exact values, not through a skewed range.
+    for (const auto& e : expected)
+    {
+        SCOPED_TRACE (e.id);
+        const auto* row = OrynParameterTable::find (e.id);
+        ASSERT_NE (row, nullptr);
+        EXPECT_STREQ (row->id, e.id);
+        EXPECT_STREQ (row->name, e.name);
+        EXPECT_EQ (row->defaultValue, e.defaultValue);
+    }
+
+    EXPECT_EQ (OrynParameterTable::find ("Feedback"), nullptr);
+    EXPECT_EQ (OrynParameterTable::find (""), nullptr);
+}

@@ -89,6 +89,46 @@ TEST_F (ParameterText, ValuesShowTheirTexts)
         EXPECT_EQ (textFor (c.id, c.value), juce::String (c.text)) << c.id << " at " << c.value;
 }
 
+TEST_F (ParameterText, EveryParameterShowsItsDefaultInItsOwnTextKind)
+{
+    // Written out apart from the parameter table: one wrong text kind shows here
+    // (50 against 50.0, "Disabled" against "Bypassed").
+    const std::pair<const char*, const char*> defaults[] = {
+        { "predelaySyncOption", "Free" },
+        { "predelayFreeTime", "0.0" },
+        { "predelayNoteTime", "1/16" },
+        { "feedback", "50" },
+        { "size", "80" },
+        { "diffusion", "100" },
+        { "freeze", "Disabled" },
+        { "lowCut", "10" },
+        { "hiCut", "20000" },
+        { "pitchNote1", "+1 Oct." },
+        { "pitchShift1Gain", "90" },
+        { "pitchShift1Reverse", "Reverse Disabled" },
+        { "pitchNote2", "+2 Oct." },
+        { "pitchShift2Gain", "75" },
+        { "pitchShift2Reverse", "Reverse Disabled" },
+        { "freqShiftFreq", "0" },
+        { "freqShiftReverse", "Reverse Disabled" },
+        { "freqShiftGain", "0" },
+        { "width", "100" },
+        { "mod", "50" },
+        { "dry", "-6.0" },
+        { "wet", "-6.0" },
+        { "dryEnabled", "Enabled" },
+        { "wetEnabled", "Enabled" },
+    };
+
+    ASSERT_EQ (processor.getParameters().size(), (int) std::size (defaults));
+
+    for (const auto& [id, text] : defaults)
+    {
+        auto& p = param (id);
+        EXPECT_EQ (p.getText (p.getDefaultValue(), hostTextLength), juce::String (text)) << id;
+    }
+}
+
 TEST (FrequencyShiftText, PrecisionFollowsTheMagnitude)
 {
     // Exact plain values: the host path goes through the skewed normalised range.

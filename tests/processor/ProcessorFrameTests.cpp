@@ -1,4 +1,5 @@
 #include "OrynAudioProcessor.h"
+#include "editor/PluginEditor.h"
 
 #include <gtest/gtest.h>
 
@@ -169,18 +170,22 @@ TEST (ProcessorFrame, FirstChangeAfterCleanNotifiesOnceAndLaterChangesNobody)
 
 TEST (ProcessorFrame, EditorOpensAtTheDefaultOrTheRememberedSize)
 {
+    // A display large enough for any of these sizes, whatever the machine has.
+    mv::pluginCore::PluginEditor::setDisplaySource ([] { return std::vector<mv::pluginCore::PluginEditor::DisplayArea>{ { { 0, 0, 3840, 2160 }, { 0, 0, 3840, 2160 } } }; });
     OrynAudioProcessor processor;
     {
+        // 1050 x 900, held to the window's 2.3 ratio.
         std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
         ASSERT_NE (editor, nullptr);
         EXPECT_EQ (editor->getWidth(), 1050);
-        EXPECT_EQ (editor->getHeight(), 900);
+        EXPECT_EQ (editor->getHeight(), 457);
         processor.editorBeingDeleted (editor.get());
     }
 
     processor.setEditorSize (1200, 1000);
     std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
     EXPECT_EQ (editor->getWidth(), 1200);
-    EXPECT_EQ (editor->getHeight(), 1000);
+    EXPECT_EQ (editor->getHeight(), 522);
     processor.editorBeingDeleted (editor.get());
+    mv::pluginCore::PluginEditor::setDisplaySource ({});
 }

@@ -619,6 +619,115 @@ juce::Slider::SliderLayout OrynLookAndFeel::getSliderLayout (juce::Slider& slide
     return layout;
 }
 
+juce::Label* OrynLookAndFeel::createSliderTextBox (juce::Slider& slider)
+{
+    auto* label = new SliderLabelComp();
+    const auto style = slider.getSliderStyle();
+    label->setTooltip (slider.getTooltip());
+    label->setJustificationType (isHorizontalLinearStyle (style) ? juce::Justification::centredRight : juce::Justification::centred);
+    label->setBorderSize ({});
+    label->setKeyboardType (juce::TextInputTarget::decimalKeyboard);
+
+    const auto text = slider.findColour (juce::Slider::textBoxTextColourId);
+    const auto background = slider.findColour (juce::Slider::textBoxBackgroundColourId);
+    const auto outline = slider.findColour (juce::Slider::textBoxOutlineColourId);
+    const auto highlight = slider.findColour (juce::Slider::textBoxHighlightColourId);
+    label->setColour (juce::Label::textColourId, text);
+    label->setColour (juce::Label::textWhenEditingColourId, text);
+    label->setColour (juce::Label::backgroundColourId, isBarStyle (style) ? juce::Colours::transparentBlack : background);
+    label->setColour (juce::Label::outlineColourId, outline);
+    label->setColour (juce::Label::backgroundWhenEditingColourId, background);
+    label->setColour (juce::TextEditor::textColourId, text);
+    label->setColour (juce::TextEditor::outlineColourId, outline);
+    label->setColour (juce::TextEditor::focusedOutlineColourId, outline);
+    label->setColour (juce::TextEditor::highlightColourId, highlight);
+    label->setColour (juce::TextEditor::highlightedTextColourId, highlight.contrasting (0.8f));
+    return label;
+}
+
+//==============================================================================
+bool OrynLookAndFeel::SliderLabelComp::isFilteredPress (const juce::ModifierKeys& mods) noexcept
+{
+    return mods.isPopupMenu() || mods.testFlags (juce::ModifierKeys::ctrlAltCommandModifiers);
+}
+
+juce::Slider* OrynLookAndFeel::SliderLabelComp::findRotarySlider() const
+{
+    auto* slider = findParentComponentOfClass<juce::Slider>();
+    return slider != nullptr && slider->isRotary() ? slider : nullptr;
+}
+
+void OrynLookAndFeel::SliderLabelComp::repaintSlider() const
+{
+    if (auto* slider = findParentComponentOfClass<juce::Slider>())
+        slider->repaint();
+}
+
+void OrynLookAndFeel::SliderLabelComp::mouseEnter (const juce::MouseEvent&)
+{
+    repaintSlider();
+}
+
+void OrynLookAndFeel::SliderLabelComp::mouseExit (const juce::MouseEvent&)
+{
+    repaintSlider();
+}
+
+void OrynLookAndFeel::SliderLabelComp::mouseDown (const juce::MouseEvent& e)
+{
+    if (isFilteredPress (e.mods))
+        return;
+    if (auto* slider = findRotarySlider())
+        slider->mouseDown (e.getEventRelativeTo (slider));
+}
+
+void OrynLookAndFeel::SliderLabelComp::mouseDrag (const juce::MouseEvent& e)
+{
+    if (auto* slider = findRotarySlider())
+        slider->mouseDrag (e.getEventRelativeTo (slider));
+}
+
+void OrynLookAndFeel::SliderLabelComp::mouseUp (const juce::MouseEvent& e)
+{
+    if (isFilteredPress (e.mods))
+        return;
+
+    // A click without a drag edits the value; a drag only turned the knob.
+    if (isEditableOnSingleClick() && isEnabled() && contains (e.getPosition()) && ! e.mouseWasDraggedSinceMouseDown())
+        showEditor();
+
+    if (auto* slider = findRotarySlider())
+    {
+        slider->mouseUp (e.getEventRelativeTo (slider));
+        slider->repaint();
+    }
+}
+
+void OrynLookAndFeel::SliderLabelComp::mouseDoubleClick (const juce::MouseEvent& e)
+{
+    if (isFilteredPress (e.mods))
+        return;
+    if (isEditableOnDoubleClick() && isEnabled())
+        showEditor();
+}
+
+void OrynLookAndFeel::SliderLabelComp::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
+{
+    if (auto* slider = findRotarySlider())
+        slider->mouseWheelMove (e.getEventRelativeTo (slider), wheel);
+}
+
+juce::TextEditor* OrynLookAndFeel::SliderLabelComp::createEditorComponent()
+{
+    auto* textEditor = juce::Label::createEditorComponent();
+    const auto labelFont = getLookAndFeel().getLabelFont (*this);
+    textEditor->setBorder ({});
+    textEditor->setJustification (getJustificationType());
+    textEditor->setFont (labelFont);
+    textEditor->setIndents (4, juce::roundToInt (((float) getHeight() - labelFont.getHeight()) * 0.5f));
+    return textEditor;
+}
+
 //==============================================================================
 void OrynLookAndFeel::drawCornerResizer (juce::Graphics& g, int w, int h, bool isMouseOver, bool isMouseDragging)
 {

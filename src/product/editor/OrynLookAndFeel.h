@@ -51,6 +51,31 @@ public:
     void drawCornerResizer (juce::Graphics&, int w, int h, bool isMouseOver, bool isMouseDragging) override;
     void drawResizableFrame (juce::Graphics&, int w, int h, const juce::BorderSize<int>&) override;
 
+    /** The text box of every slider. A rotary slider's text box sits over the knob, so it
+        hands the mouse on to the slider (drag, wheel) and opens its editor itself. */
+    class SliderLabelComp : public juce::Label
+    {
+    public:
+        SliderLabelComp() = default;
+
+        void mouseEnter (const juce::MouseEvent&) override;
+        void mouseExit (const juce::MouseEvent&) override;
+        void mouseDown (const juce::MouseEvent&) override;
+        void mouseDrag (const juce::MouseEvent&) override;
+        void mouseUp (const juce::MouseEvent&) override;
+        void mouseDoubleClick (const juce::MouseEvent&) override;
+        void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
+
+    protected:
+        juce::TextEditor* createEditorComponent() override;
+
+    private:
+        /** Menu clicks and the reset chord belong to the control around the slider. */
+        static bool isFilteredPress (const juce::ModifierKeys& mods) noexcept;
+        juce::Slider* findRotarySlider() const;
+        void repaintSlider() const;
+    };
+
     /** True for a slider drawn as a button (property "buttonSlider" on it or its parent). */
     static bool isButtonSlider (const juce::Component& slider);
 
