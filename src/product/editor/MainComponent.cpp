@@ -48,6 +48,24 @@ std::unique_ptr<juce::DrawableButton> makeIconButton()
     return std::make_unique<mv::pluginCore::ComponentIgnoringRightButton<juce::DrawableButton>> (juce::String(), juce::DrawableButton::ImageFitted);
 }
 
+// Captions and tooltips come with each parameter's row, translated for display.
+const OrynParameterTable::ControlTexts& textsOf (const char* id)
+{
+    const auto* row = OrynParameterTable::find (id);
+    jassert (row != nullptr);
+    return row->control;
+}
+
+juce::String captionOf (const char* id)
+{
+    const juce::String caption (textsOf (id).caption);
+    // Blank captions keep their spaces: they reserve the caption row without text.
+    return caption.trim().isEmpty() ? caption : TRANS (caption);
+}
+
+juce::String tooltipOf (const char* id) { return TRANS (textsOf (id).tooltip); }
+juce::String tooltipWhenOnOf (const char* id) { return TRANS (textsOf (id).tooltipWhenOn); }
+
 juce::Rectangle<int> inPanel (juce::Component& control, juce::Component& child)
 {
     return child.getBounds() + control.getPosition();
@@ -56,23 +74,23 @@ juce::Rectangle<int> inPanel (juce::Component& control, juce::Component& child)
 
 MainComponent::MainComponent (OrynAudioProcessor& p)
     : processor (p),
-      predelayFreeTimeControl (p.getParameterState(), { ids::predelayFreeTime }, Slider::LinearVertical, TRANS ("Pre-Delay")),
-      predelayNoteControl (p.getParameterState(), { ids::predelayNoteTime }, Slider::LinearVertical, TRANS ("Pre-Delay")),
-      feedbackControl (p.getParameterState(), { ids::feedback }, Slider::RotaryVerticalDrag, TRANS ("Feedback")),
-      shift1Control (p.getParameterState(), ids::pitchNote1, Slider::RotaryVerticalDrag, TRANS ("Shift I")),
-      shift2Control (p.getParameterState(), ids::pitchNote2, Slider::RotaryVerticalDrag, TRANS ("Shift II")),
-      shift3Control (p.getParameterState(), { ids::freqShiftFreq }, Slider::RotaryVerticalDrag, TRANS ("Shift III")),
-      shift1LevelControl (p.getParameterState(), { ids::pitchShift1Gain }, Slider::LinearVertical, " "),
-      shift2LevelControl (p.getParameterState(), { ids::pitchShift2Gain }, Slider::LinearVertical, " "),
-      shift3LevelControl (p.getParameterState(), { ids::freqShiftGain }, Slider::LinearVertical, " "),
-      sizeControl (p.getParameterState(), { ids::size }, Slider::LinearHorizontal, {}),
-      diffusionControl (p.getParameterState(), { ids::diffusion }, Slider::LinearHorizontal, {}),
-      widthControl (p.getParameterState(), { ids::width }, Slider::RotaryVerticalDrag, TRANS ("Width")),
-      modControl (p.getParameterState(), { ids::mod }, Slider::RotaryVerticalDrag, TRANS ("Mod")),
-      lowCutControl (p.getParameterState(), { ids::lowCut }, Slider::RotaryVerticalDrag, TRANS ("Low Cut")),
-      hiCutControl (p.getParameterState(), { ids::hiCut }, Slider::RotaryVerticalDrag, TRANS ("High Cut")),
-      dryControl (p.getParameterState(), { ids::dry }, Slider::LinearVertical, "  "),
-      wetControl (p.getParameterState(), { ids::wet }, Slider::LinearVertical, "  ")
+      predelayFreeTimeControl (p.getParameterState(), { ids::predelayFreeTime }, Slider::LinearVertical, captionOf (ids::predelayFreeTime)),
+      predelayNoteControl (p.getParameterState(), { ids::predelayNoteTime }, Slider::LinearVertical, captionOf (ids::predelayNoteTime)),
+      feedbackControl (p.getParameterState(), { ids::feedback }, Slider::RotaryVerticalDrag, captionOf (ids::feedback)),
+      shift1Control (p.getParameterState(), ids::pitchNote1, Slider::RotaryVerticalDrag, captionOf (ids::pitchNote1)),
+      shift2Control (p.getParameterState(), ids::pitchNote2, Slider::RotaryVerticalDrag, captionOf (ids::pitchNote2)),
+      shift3Control (p.getParameterState(), { ids::freqShiftFreq }, Slider::RotaryVerticalDrag, captionOf (ids::freqShiftFreq)),
+      shift1LevelControl (p.getParameterState(), { ids::pitchShift1Gain }, Slider::LinearVertical, captionOf (ids::pitchShift1Gain)),
+      shift2LevelControl (p.getParameterState(), { ids::pitchShift2Gain }, Slider::LinearVertical, captionOf (ids::pitchShift2Gain)),
+      shift3LevelControl (p.getParameterState(), { ids::freqShiftGain }, Slider::LinearVertical, captionOf (ids::freqShiftGain)),
+      sizeControl (p.getParameterState(), { ids::size }, Slider::LinearHorizontal, captionOf (ids::size)),
+      diffusionControl (p.getParameterState(), { ids::diffusion }, Slider::LinearHorizontal, captionOf (ids::diffusion)),
+      widthControl (p.getParameterState(), { ids::width }, Slider::RotaryVerticalDrag, captionOf (ids::width)),
+      modControl (p.getParameterState(), { ids::mod }, Slider::RotaryVerticalDrag, captionOf (ids::mod)),
+      lowCutControl (p.getParameterState(), { ids::lowCut }, Slider::RotaryVerticalDrag, captionOf (ids::lowCut)),
+      hiCutControl (p.getParameterState(), { ids::hiCut }, Slider::RotaryVerticalDrag, captionOf (ids::hiCut)),
+      dryControl (p.getParameterState(), { ids::dry }, Slider::LinearVertical, captionOf (ids::dry)),
+      wetControl (p.getParameterState(), { ids::wet }, Slider::LinearVertical, captionOf (ids::wet))
 {
     for (auto* control : allSliderControls())
         control->setColour (Slider::backgroundColourId, backgroundColour);
@@ -124,27 +142,8 @@ MainComponent::MainComponent (OrynAudioProcessor& p)
         addAndMakeVisible (*label);
     }
 
-    const std::pair<SliderControl*, const char*> tooltips[] = {
-        { &predelayFreeTimeControl, "Pre-delay" },
-        { &predelayNoteControl, "Pre-delay" },
-        { &feedbackControl, "Adjusts the feedback gain" },
-        { &shift1Control, "Adjusts the pitch shift amount - **drag** verticaly or **click** for a menu" },
-        { &shift2Control, "Adjusts the pitch shift amount - **drag** verticaly or **click** for a menu" },
-        { &shift3Control, "Adjusts the freq shift amount - **drag** verticaly or **click** to edit the value" },
-        { &shift1LevelControl, "Output level of the pitch shifter" },
-        { &shift2LevelControl, "Output level of the pitch shifter" },
-        { &shift3LevelControl, "Output level of the freq shifter" },
-        { &sizeControl, "Perceived size of the reverberation space" },
-        { &diffusionControl, "Granular/diffused aspect of the reverberation" },
-        { &widthControl, "Stereo Width" },
-        { &modControl, "Modulation" },
-        { &lowCutControl, "Filter out the low frequencies" },
-        { &hiCutControl, "Filter out the high frequencies" },
-        { &dryControl, "Amount of dry signal in the output mix" },
-        { &wetControl, "Amount of wet signal in the output mix" },
-    };
-    for (const auto& [control, tooltip] : tooltips)
-        control->getSlider().setTooltip (TRANS (tooltip));
+    for (auto* control : allSliderControls())
+        control->getSlider().setTooltip (tooltipOf (control->getParameterIDs()[0].toRawUTF8()));
     lockButton->setTooltip (TRANS ("Click to lock and unlock the dry and wet faders"));
 
     setUpAccessibility();
@@ -210,19 +209,15 @@ void MainComponent::rebuildToggleButtons()
     auto& state = processor.getParameterState();
     using TickToggle = mv::pluginCore::ComponentIgnoringRightButton<juce::ToggleButton>;
 
-    const auto addToggle = [this, &state] (std::unique_ptr<ToggleControl>& slot,
-                                           const char* id,
-                                           std::unique_ptr<juce::Button> button,
-                                           const char* offTooltip,
-                                           const char* onTooltip)
+    const auto addToggle = [this, &state] (std::unique_ptr<ToggleControl>& slot, const char* id, std::unique_ptr<juce::Button> button)
     {
         slot.reset();
-        slot = std::make_unique<ToggleControl> (state, id, std::move (button), TRANS (offTooltip), TRANS (onTooltip));
+        slot = std::make_unique<ToggleControl> (state, id, std::move (button), tooltipOf (id), tooltipWhenOnOf (id));
         addAndMakeVisible (*slot);
     };
 
-    addToggle (dryToggle, ids::dryEnabled, std::make_unique<TickToggle> (TRANS ("Dry")), "Enable or disable the dry signal", "Enable or disable the dry signal");
-    addToggle (wetToggle, ids::wetEnabled, std::make_unique<TickToggle> (TRANS ("Wet")), "Enable or disable the wet signal", "Enable or disable the wet signal");
+    addToggle (dryToggle, ids::dryEnabled, std::make_unique<TickToggle> (captionOf (ids::dryEnabled)));
+    addToggle (wetToggle, ids::wetEnabled, std::make_unique<TickToggle> (captionOf (ids::wetEnabled)));
 
     // The look and feel's own values, not colours set on the control.
     const auto colours = PanelIcons::coloursFor (feedbackControl.findColour (Slider::trackColourId, false),
@@ -235,11 +230,11 @@ void MainComponent::rebuildToggleButtons()
         return button;
     };
 
-    addToggle (syncToggle, ids::predelaySyncOption, iconToggle (PanelIcons::note()), "Synced Time", "Free Time");
-    addToggle (freezeToggle, ids::freeze, iconToggle (PanelIcons::snowflake()), "Freeze !", "Unfreeze");
-    addToggle (reverse1Toggle, ids::pitchShift1Reverse, iconToggle (PanelIcons::reverse()), "Reverse Disabled", "Reverse Enabled");
-    addToggle (reverse2Toggle, ids::pitchShift2Reverse, iconToggle (PanelIcons::reverse()), "Reverse Disabled", "Reverse Enabled");
-    addToggle (reverse3Toggle, ids::freqShiftReverse, iconToggle (PanelIcons::reverse()), "Reverse Disabled", "Reverse Enabled");
+    addToggle (syncToggle, ids::predelaySyncOption, iconToggle (PanelIcons::note()));
+    addToggle (freezeToggle, ids::freeze, iconToggle (PanelIcons::snowflake()));
+    addToggle (reverse1Toggle, ids::pitchShift1Reverse, iconToggle (PanelIcons::reverse()));
+    addToggle (reverse2Toggle, ids::pitchShift2Reverse, iconToggle (PanelIcons::reverse()));
+    addToggle (reverse3Toggle, ids::freqShiftReverse, iconToggle (PanelIcons::reverse()));
 
     lockButton.reset();
     lockButton = std::make_unique<LockButton> (juce::String(), juce::DrawableButton::ImageFitted);
