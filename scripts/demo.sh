@@ -13,19 +13,17 @@ host=build/tools/host/oryn-host
 out="${ORYN_DEMO_DIR:-$PWD/out}"
 mkdir -p "$out"
 
-scripts/install-presets.sh || true
+presets_note=""
+scripts/install-presets.sh 2> "$out/install-presets.log" || presets_note="$(cat "$out/install-presets.log")"
+rm -f "$out/install-presets.log"
 
 "$host" demo-input "$out/demo-input.wav" > /dev/null
-render=("$host" render "$out/demo-input.wav" "$out/demo-oryn.wav" --plugin "$bundle" --tail 8)
 
-preset="$(scripts/install-presets.sh --print-demo-preset 2>/dev/null || true)"
-if [ -n "$preset" ] && [ -f "$preset" ]; then
-    render+=(--preset "$preset")
-else
-    # The shimmer: an octave and two octaves up at their default levels, long feedback.
-    render+=(--set pitchNote1=+1\ Oct. --set pitchNote2=+2\ Oct. --set feedback=70)
-fi
+# The "Octave Cascade" preset, from the checkout when the factory folder could not be written:
+# every user hears the same demo.
+preset="$(scripts/install-presets.sh --print-demo-preset)"
 
-"${render[@]}" > /dev/null
+"$host" render "$out/demo-input.wav" "$out/demo-oryn.wav" --plugin "$bundle" --tail 8 --preset "$preset" > /dev/null
 echo "Oryn is installed in $bundle"
-echo "Demo rendered: $out/demo-oryn.wav (input: $out/demo-input.wav)"
+echo "Demo rendered: $out/demo-oryn.wav (input: $out/demo-input.wav), preset \"$(basename "$preset" .mvpreset)\""
+[ -z "$presets_note" ] || echo "$presets_note"

@@ -1,4 +1,5 @@
 #include "BranchCompressor.h"
+#include "CaseNames.h"
 #include "FastTanh.h"
 
 #include <gtest/gtest.h>
@@ -87,7 +88,8 @@ TEST_P (BranchCompressorLevel, SteadyGainFollowsTheTwoToOneCurve)
     EXPECT_NEAR (r, -expected, expected * relativeTolerance) << level;
 }
 
-INSTANTIATE_TEST_SUITE_P (Levels, BranchCompressorLevel, ::testing::Values (0.1f, 0.25f, 0.5f, 0.6f, 1.0f, 2.0f, 8.0f));
+INSTANTIATE_TEST_SUITE_P (Levels, BranchCompressorLevel, ::testing::Values (0.1f, 0.25f, 0.5f, 0.6f, 1.0f, 2.0f, 8.0f), [] (const auto& testInfo)
+                          { return "Level" + oryn::test::numberName (testInfo.param); });
 
 TEST (BranchCompressor, GainIsExactlyOneAtOrBelowTheThreshold)
 {

@@ -1,3 +1,4 @@
+#include "CaseNames.h"
 #include "FrequencyShifterUnit.h"
 #include "SignalAnalysis.h"
 
@@ -87,7 +88,11 @@ static std::vector<ShiftCase> imageCases()
     return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P (RatesAndTones, FrequencyShifterImage, ::testing::ValuesIn (imageCases()));
+INSTANTIATE_TEST_SUITE_P (RatesAndTones, FrequencyShifterImage, ::testing::ValuesIn (imageCases()), [] (const auto& testInfo)
+                          {
+                              using oryn::test::numberName;
+                              const auto& c = testInfo.param;
+                              return numberName (c.sampleRate) + "Hz_Tone" + numberName (c.inputHz) + "Hz_Shift" + numberName (c.shiftHz) + "Hz"; });
 
 TEST (FrequencyShifterUnit, ZeroShiftKeepsTheToneAtUnitGain)
 {

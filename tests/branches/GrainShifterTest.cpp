@@ -1,4 +1,5 @@
 #include "GrainShifter.h"
+#include "CaseNames.h"
 #include "SignalAnalysis.h"
 
 #include <gtest/gtest.h>
@@ -86,7 +87,9 @@ INSTANTIATE_TEST_SUITE_P (Intervals,
                                              HopCase{ 0.0f, false, 16537 },
                                              HopCase{ 0.0f, true, 16537 },
                                              HopCase{ 12.0f, true, 33075 },
-                                             HopCase{ 24.0f, false, 16538 }));
+                                             HopCase{ 24.0f, false, 16538 }),
+                          [] (const auto& testInfo)
+                          { return oryn::test::numberName (testInfo.param.semitones) + "Semitones" + (testInfo.param.reverse ? "Reversed" : ""); });
 
 TEST (GrainShifter, MemoryHoldsFiveSecondsAndPrepareKeepsTheHopOfTheRatio)
 {
@@ -225,7 +228,9 @@ INSTANTIATE_TEST_SUITE_P (Intervals,
                           ::testing::Values (PitchCase{ 12.0f, 880.0 },
                                              PitchCase{ -12.0f, 220.0 },
                                              PitchCase{ 7.0f, 440.0 * 1.4983070768766815 },
-                                             PitchCase{ 0.0f, 440.0 }));
+                                             PitchCase{ 0.0f, 440.0 }),
+                          [] (const auto& testInfo)
+                          { return oryn::test::numberName (testInfo.param.semitones) + "Semitones"; });
 
 //==============================================================================
 TEST (GrainShifter, ReversePlaysARisingChirpFallingWithinAGrain)

@@ -1,4 +1,5 @@
 #include "AllPassFilter.h"
+#include "CaseNames.h"
 #include "SignalTools.h"
 
 #include <gtest/gtest.h>
@@ -100,7 +101,12 @@ INSTANTIATE_TEST_SUITE_P (Coefficients,
                                              AllPassCase{ 0.7f, 13.0f },
                                              AllPassCase{ 0.3f, 1.0f },
                                              AllPassCase{ -0.95f, 64.0f },
-                                             AllPassCase{ 0.0f, 20.0f }));
+                                             AllPassCase{ 0.0f, 20.0f }),
+                          [] (const auto& testInfo)
+                          {
+                              using oryn::test::numberName;
+                              return "Gain" + numberName (testInfo.param.coefficient) + "_Delay" + numberName (testInfo.param.delay);
+                          });
 
 TEST (AllPassSection, DelayIsHeldWithinOneSampleAndTheCapacity)
 {

@@ -1,4 +1,5 @@
 #include "Biquad.h"
+#include "CaseNames.h"
 #include "SignalTools.h"
 
 #include <gtest/gtest.h>
@@ -75,8 +76,14 @@ const auto butterworthCases = ::testing::Values (ButterworthCase{ 1000.0, 1000.0
                                                  ButterworthCase{ 100.0, 100.0 },
                                                  ButterworthCase{ 100.0, 400.0 });
 
-INSTANTIATE_TEST_SUITE_P (Frequencies, BiquadLowPass, butterworthCases);
-INSTANTIATE_TEST_SUITE_P (Frequencies, BiquadHighPass, butterworthCases);
+std::string butterworthName (const ::testing::TestParamInfo<ButterworthCase>& testInfo)
+{
+    using oryn::test::numberName;
+    return "Cutoff" + numberName (testInfo.param.cutoff) + "Hz_At" + numberName (testInfo.param.frequency) + "Hz";
+}
+
+INSTANTIATE_TEST_SUITE_P (Frequencies, BiquadLowPass, butterworthCases, butterworthName);
+INSTANTIATE_TEST_SUITE_P (Frequencies, BiquadHighPass, butterworthCases, butterworthName);
 
 TEST (BiquadDesigns, CutoffIsMinusThreeDecibels)
 {

@@ -1,3 +1,4 @@
+#include "CaseNames.h"
 #include "LinearSmoother.h"
 
 #include <gtest/gtest.h>
@@ -42,7 +43,13 @@ INSTANTIATE_TEST_SUITE_P (Cases,
                                              ApproximateCase{ infinity, infinity, true },
                                              ApproximateCase{ infinity, std::numeric_limits<float>::max(), false },
                                              ApproximateCase{ notANumber, notANumber, false },
-                                             ApproximateCase{ notANumber, 0.0f, false }));
+                                             ApproximateCase{ notANumber, 0.0f, false }),
+                          [] (const auto& testInfo)
+                          {
+                              using oryn::test::numberName;
+                              const auto& c = testInfo.param;
+                              return numberName (c.a) + "_vs_" + numberName (c.b) + (c.expected ? "_equal" : "_differ");
+                          });
 
 TEST (LinearSmoother, RampOf441StepsReachesTargetExactlyOnThe441stValue)
 {

@@ -1,3 +1,4 @@
+#include "CaseNames.h"
 #include "ReverbTank.h"
 #include "SignalTools.h"
 
@@ -147,7 +148,8 @@ TEST_P (TankLoopGain, EnergyChangesByTheLoopGainPerRoundTrip)
     EXPECT_LT (measure::peakMagnitude (left, start, length), 1.0) << "never grows";
 }
 
-INSTANTIATE_TEST_SUITE_P (Feedback, TankLoopGain, ::testing::Values (0.9f, 1.0f, 0.5f));
+INSTANTIATE_TEST_SUITE_P (Feedback, TankLoopGain, ::testing::Values (0.9f, 1.0f, 0.5f), [] (const auto& testInfo)
+                          { return "LoopGain" + oryn::test::numberName (testInfo.param); });
 
 TEST (ReverbTank, FrozenLoopSustainsADiffuseTailWithinASmallBound)
 {

@@ -153,7 +153,8 @@ namespace
 juce::AudioBuffer<float> renderThrough (const juce::AudioBuffer<float>& audio,
                                         const char* name,
                                         std::vector<std::pair<juce::String, juce::String>> settings,
-                                        double tailSeconds)
+                                        double tailSeconds,
+                                        const juce::File& preset = {})
 {
     const auto folder = oryn::test::TestFolders::root().getChildFile ("render");
     (void) folder.createDirectory();
@@ -168,6 +169,7 @@ juce::AudioBuffer<float> renderThrough (const juce::AudioBuffer<float>& audio,
     options.blockSize = blockSize;
     options.tailSeconds = tailSeconds;
     options.settings = std::move (settings);
+    options.presetFile = preset;
     juce::String error;
     EXPECT_TRUE (OfflineRenderer::render (options, error)) << error;
     return readWav (output);
@@ -316,7 +318,8 @@ TEST (HostedPlugin, DryOnlyRendersTheInputTimesTwo)
 
 TEST (HostedPlugin, TheDemoShimmersUpwardsWithoutClipping)
 {
-    // The demo's input and settings: an octave and two octaves up, long feedback.
+    // The demo's input with the settings it had before it used a preset: an octave and two
+    // octaves up, long feedback.
     const auto input = DemoInput::generate (sampleRate);
     const auto inputSeconds = (double) input.getNumSamples() / sampleRate;
     const auto rendered = renderThrough (input, "demo", { { "pitchNote1", "+1 Oct." }, { "pitchNote2", "+2 Oct." }, { "feedback", "70" } }, 8.0);
@@ -339,6 +342,22 @@ TEST (HostedPlugin, TheDemoShimmersUpwardsWithoutClipping)
     // 8-9 s (the grain jitter is random, so runs differ by a few per cent).
     constexpr double risingCentroid = 1.08;
     EXPECT_GT (lateCentroid, earlyCentroid * risingCentroid);
+}
+
+TEST (HostedPlugin, TheDemoPresetFromTheCheckoutRendersCleanly)
+{
+    // The demo as scripts/demo.sh renders it when the presets are not installed: its input
+    // through the checkout's "Octave Cascade" preset, with an 8-second tail.
+    const auto input = DemoInput::generate (sampleRate);
+    const auto inputSeconds = (double) input.getNumSamples() / sampleRate;
+    const auto rendered = renderThrough (input, "demo-preset", {}, 8.0, juce::File (ORYN_DEMO_PRESET));
+    ASSERT_EQ (rendered.getNumChannels(), 2);
+    ASSERT_EQ (rendered.getNumSamples(), input.getNumSamples() + (int) (8.0 * sampleRate));
+    ASSERT_TRUE (isFinite (rendered));
+
+    EXPECT_GT (windowRms (rendered, 0.0, inputSeconds), 0.01); // clearly audible
+    EXPECT_LT (peakLevel (rendered), 1.0); // no sample at or above full scale
+    EXPECT_GT (windowRms (rendered, 8.0, 9.0), 1.0e-3); // the tail rings on after the chords
 }
 
 TEST (HostedPlugin, RenderReportsBadInputClearly)

@@ -1,3 +1,4 @@
+#include "CaseNames.h"
 #include "presets/NaturalOrder.h"
 
 #include <gtest/gtest.h>
@@ -39,7 +40,12 @@ INSTANTIATE_TEST_SUITE_P (Cases,
                                              OrderCase{ "/lib/presets/Air", "/lib/presets/bloom" },
                                              // Equal by value and case: plain character order decides.
                                              OrderCase{ "Pad 01", "Pad 1" },
-                                             OrderCase{ "PAD", "pad" }));
+                                             OrderCase{ "PAD", "pad" }),
+                          [] (const auto& testInfo)
+                          {
+                              using oryn::test::caseName;
+                              return caseName (testInfo.param.before) + "_before_" + caseName (testInfo.param.after);
+                          });
 
 TEST (NaturalOrder, IdenticalTextsAreEqual)
 {

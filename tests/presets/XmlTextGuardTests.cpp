@@ -1,3 +1,4 @@
+#include "CaseNames.h"
 #include "processor/XmlTextGuard.h"
 
 #include <gtest/gtest.h>
@@ -61,5 +62,12 @@ INSTANTIATE_TEST_SUITE_P (Cases,
                               GuardCase{ "<P value=\"1e1234567\"/>", false },
                               GuardCase{ "<P value=\"-7.6e-3591239453125\"/>", false },
                               GuardCase{ "<P value=\"5.E+99999999999\"/>", false },
-                              GuardCase{ "<P id=\"e12345678\"/>", true }));
+                              GuardCase{ "<P id=\"e12345678\"/>", true }),
+                          [] (const auto& testInfo)
+                          {
+                              // The texts are long and alike: the index keeps the names apart.
+                              constexpr size_t shownCharacters = 40;
+                              return std::string (testInfo.param.safe ? "Accepted" : "Refused") + std::to_string (testInfo.index) + "_"
+                                     + oryn::test::caseName (std::string (testInfo.param.text).substr (0, shownCharacters));
+                          });
 } // namespace

@@ -1,7 +1,9 @@
 #include "OfflineRenderer.h"
 
+#include "FloatWavHeader.h"
 #include "HostedState.h"
 #include "OrynParamIDs.h"
+#include "ParameterText.h"
 #include "PluginLoader.h"
 
 namespace
@@ -67,18 +69,16 @@ bool OfflineRenderer::applySetting (juce::AudioPluginInstance& instance, const j
         return false;
     }
 
-    float normalised = parameter->getValueForText (value);
-
-    if (parameter->isBoolean())
+    const auto normalised = ParameterText::read (*parameter, value);
+    if (! normalised)
     {
-        const auto lower = value.trim().toLowerCase();
-        if (lower == "1" || lower == "true" || lower == "on")
-            normalised = 1.0f;
-        else if (lower == "0" || lower == "false" || lower == "off")
-            normalised = 0.0f;
+        const auto stepped = ! ParameterText::stepTexts (*parameter).isEmpty();
+        error = idOrName + ": \"" + value + "\" is not a value it takes; use " + (stepped ? "one of " : "")
+                + ParameterText::acceptedValues (*parameter);
+        return false;
     }
 
-    parameter->setValue (juce::jlimit (0.0f, 1.0f, normalised));
+    parameter->setValue (*normalised);
     return true;
 }
 
@@ -210,5 +210,8 @@ bool OfflineRenderer::render (const Options& options, juce::String& error)
 
     instance->releaseResources();
     instance->setPlayHead (nullptr);
+
+    writer.reset(); // finishes the file
+    (void) FloatWavHeader::complete (options.output);
     return true;
 }

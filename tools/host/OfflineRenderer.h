@@ -24,7 +24,9 @@ public:
     /** Finds a parameter by the plug-in's ID (layout order) or by its display name. */
     static juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& instance, const juce::String& idOrName);
 
-    /** Sets a parameter from its display text ("70", "Enabled", "+5th"); booleans also take 0/1. */
+    /** Sets a parameter from its display text ("70", "Enabled", "+5th"); two-valued ones also
+        take 0/1. A text the parameter does not take, or a number outside its range, sets
+        nothing and gives a one-line error naming the parameter and what it takes. */
     static bool applySetting (juce::AudioPluginInstance& instance, const juce::String& idOrName, const juce::String& value, juce::String& error);
 
     static constexpr int maximumBlockSize = 65536;

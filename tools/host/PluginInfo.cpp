@@ -1,5 +1,8 @@
 #include "PluginInfo.h"
 
+#include "OrynParamIDs.h"
+#include "ParameterText.h"
+
 namespace
 {
 constexpr int textLength = 64;
@@ -24,6 +27,20 @@ bool PluginInfo::supportsLayout (juce::AudioPluginInstance& instance, const Layo
     buses.inputBuses.add (layout.input);
     buses.outputBuses.add (layout.output);
     return instance.checkBusesLayoutSupported (buses);
+}
+
+juce::String PluginInfo::parameterTable (juce::AudioPluginInstance& instance)
+{
+    juce::String text;
+    for (auto* p : instance.getParameters())
+    {
+        const auto index = p->getParameterIndex();
+        // The host's own bypass comes last and has no ID: it is set by its name.
+        const auto id = index < OrynParamIDs::numParameters ? juce::String (OrynParamIDs::all[index]) : p->getName (textLength);
+        text << "  " << id.paddedRight (' ', 20) << " " << p->getName (textLength).paddedRight (' ', 18) << " "
+             << ParameterText::acceptedValues (*p) << "; default " << p->getText (p->getDefaultValue(), textLength).trim() << "\n";
+    }
+    return text;
 }
 
 juce::String PluginInfo::describe (const juce::PluginDescription& description, juce::AudioPluginInstance& instance)

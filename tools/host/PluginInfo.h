@@ -16,5 +16,8 @@ struct PluginInfo
 
     static bool supportsLayout (juce::AudioPluginInstance& instance, const LayoutCheck& layout);
 
+    /** One line per parameter: the ID to use with --set, the name, what it takes, its default. */
+    static juce::String parameterTable (juce::AudioPluginInstance& instance);
+
     static juce::String describe (const juce::PluginDescription& description, juce::AudioPluginInstance& instance);
 };

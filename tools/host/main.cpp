@@ -2,9 +2,11 @@
 
 #include "DemoInput.h"
 #include "OfflineRenderer.h"
+#include "ParameterText.h"
 #include "PluginInfo.h"
 #include "PluginLoader.h"
 
+#include <cmath>
 #include <iostream>
 
 namespace
@@ -18,7 +20,31 @@ const char* usage =
     "  oryn-host render IN.wav OUT.wav [--plugin BUNDLE] [--set ID=VALUE ...] [--state FILE]\n"
     "                   [--preset FILE] [--block N] [--tail SECONDS] [--bpm BPM]\n"
     "  oryn-host demo-input OUT.wav\n"
+    "  oryn-host render --help      the render options and every parameter's values\n"
     "BUNDLE defaults to ~/.vst3/Oryn.vst3; VALUE is the parameter's display text.\n";
+
+const char* renderHelp =
+    "usage: oryn-host render IN.wav OUT.wav [options]\n"
+    "\n"
+    "Streams IN.wav (mono or stereo, any sample rate) through the plug-in and writes OUT.wav:\n"
+    "stereo 32-bit float at the input's sample rate, the input's length plus the tail.\n"
+    "\n"
+    "options:\n"
+    "  --plugin BUNDLE  the VST3 bundle (default ~/.vst3/Oryn.vst3)\n"
+    "  --preset FILE    apply a preset file (.mvpreset) as the preset manager would\n"
+    "  --state FILE     apply a state chunk saved by the plug-in\n"
+    "  --set ID=VALUE   set a parameter, after any preset or state; repeatable. ID is one of\n"
+    "                   the IDs below or the parameter's name; VALUE is the text the plug-in\n"
+    "                   displays (\"70\", \"+5th\", \"Enabled\"; two-valued ones also take 0/1).\n"
+    "                   A value the parameter does not take stops the render with an error.\n"
+    "  --tail SECONDS   keep rendering this long after the input ends (default 5, up to 600)\n"
+    "  --block N        block size in samples (default 512, 1 to 65536)\n"
+    "  --bpm BPM        the tempo a synced pre-delay follows (default 120)\n";
+
+bool isHelp (const juce::String& arg)
+{
+    return arg == "--help" || arg == "-h" || arg == "help";
+}
 
 int fail (const juce::String& message)
 {
@@ -46,6 +72,24 @@ int runInfo (const juce::File& bundle)
     return 0;
 }
 
+/** The render options, then the bundle's parameters when it loads (or where to find them). */
+int printRenderHelp (const juce::File& bundle)
+{
+    std::cout << renderHelp << "\n";
+    juce::String error;
+    auto instance = PluginLoader::load (bundle, infoSampleRate, infoBlockSize, error);
+    if (instance == nullptr)
+    {
+        std::cout << "The parameters are listed here once the bundle loads (" << error << ");\n"
+                  << "build and install it (scripts/demo.sh), or name it with --plugin.\n";
+        return 0;
+    }
+
+    std::cout << "parameters (ID, name, values, default):\n"
+              << PluginInfo::parameterTable (*instance) << std::flush;
+    return 0;
+}
+
 int runRender (const juce::StringArray& args, juce::File bundle)
 {
     OfflineRenderer::Options options;
@@ -69,12 +113,20 @@ int runRender (const juce::StringArray& args, juce::File bundle)
             options.stateFile = fileArgument (args[++i]);
         else if (arg == "--preset" && hasValue)
             options.presetFile = fileArgument (args[++i]);
-        else if (arg == "--block" && hasValue)
-            options.blockSize = args[++i].getIntValue();
-        else if (arg == "--tail" && hasValue)
-            options.tailSeconds = args[++i].getDoubleValue();
-        else if (arg == "--bpm" && hasValue)
-            options.bpm = args[++i].getDoubleValue();
+        else if ((arg == "--block" || arg == "--tail" || arg == "--bpm") && hasValue)
+        {
+            // A whole-text number: "--tail 8s" is an error, not a silent zero.
+            const auto parsed = ParameterText::plainNumber (args[++i].trim());
+            if (! parsed)
+                return fail (arg + " takes a number, not " + args[i]);
+            const auto number = *parsed;
+            if (arg == "--block")
+                options.blockSize = number == std::floor (number) && std::abs (number) <= OfflineRenderer::maximumBlockSize ? (int) number : 0;
+            else if (arg == "--tail")
+                options.tailSeconds = number;
+            else
+                options.bpm = number;
+        }
         else if (arg.startsWith ("--"))
             return fail ("unknown or incomplete option " + arg + "\n" + usage);
         else
@@ -88,6 +140,8 @@ int runRender (const juce::StringArray& args, juce::File bundle)
         return fail ("--block must be between 1 and " + juce::String (OfflineRenderer::maximumBlockSize));
     if (options.bpm <= 0.0)
         return fail ("--bpm must be positive");
+    if (options.tailSeconds < 0.0 || options.tailSeconds > OfflineRenderer::maximumTailSeconds)
+        return fail ("--tail must be between 0 and " + juce::String (OfflineRenderer::maximumTailSeconds) + " seconds");
 
     options.input = fileArgument (positional[0]);
     options.output = fileArgument (positional[1]);
@@ -122,6 +176,21 @@ int run (juce::StringArray args)
 
     const auto command = args[0];
     args.remove (0);
+
+    if (isHelp (command))
+    {
+        std::cout << usage;
+        return 0;
+    }
+
+    const bool wantsHelp = args.contains ("--help") || args.contains ("-h");
+    if (wantsHelp && command == "render")
+        return printRenderHelp (bundle);
+    if (wantsHelp && (command == "info" || command == "demo-input"))
+    {
+        std::cout << usage;
+        return 0;
+    }
 
     if (command == "info")
         return args.isEmpty() ? runInfo (bundle) : fail (juce::String ("info takes no arguments\n") + usage);
