@@ -101,16 +101,36 @@ TEST (PanelAccessibility, KeyboardFocusVisitsTheControlsLeftToRight)
 {
     PanelFixture f;
     auto& panel = *f.panel;
-    const auto slider = [&panel] (const char* id) -> juce::Component* { return &panel.getSliderControl (id)->getSlider(); };
-    const auto button = [&panel] (const char* id) -> juce::Component* { return &panel.getToggleControl (id)->getButton(); };
+    const auto slider = [&panel] (const char* id) -> juce::Component*
+    { return &panel.getSliderControl (id)->getSlider(); };
+    const auto button = [&panel] (const char* id) -> juce::Component*
+    { return &panel.getToggleControl (id)->getButton(); };
 
     const std::vector<juce::Component*> expected{
-        slider (ids::predelayFreeTime), button (ids::predelaySyncOption), slider (ids::feedback), button (ids::freeze),
-        slider (ids::pitchNote1), button (ids::pitchShift1Reverse), slider (ids::pitchShift1Gain),
-        slider (ids::pitchNote2), button (ids::pitchShift2Reverse), slider (ids::pitchShift2Gain),
-        slider (ids::freqShiftFreq), button (ids::freqShiftReverse), slider (ids::freqShiftGain),
-        slider (ids::size), slider (ids::diffusion), slider (ids::mod), slider (ids::width), slider (ids::lowCut), slider (ids::hiCut),
-        button (ids::dryEnabled), slider (ids::dry), &panel.getLockButton(), button (ids::wetEnabled), slider (ids::wet)
+        slider (ids::predelayFreeTime),
+        button (ids::predelaySyncOption),
+        slider (ids::feedback),
+        button (ids::freeze),
+        slider (ids::pitchNote1),
+        button (ids::pitchShift1Reverse),
+        slider (ids::pitchShift1Gain),
+        slider (ids::pitchNote2),
+        button (ids::pitchShift2Reverse),
+        slider (ids::pitchShift2Gain),
+        slider (ids::freqShiftFreq),
+        button (ids::freqShiftReverse),
+        slider (ids::freqShiftGain),
+        slider (ids::size),
+        slider (ids::diffusion),
+        slider (ids::mod),
+        slider (ids::width),
+        slider (ids::lowCut),
+        slider (ids::hiCut),
+        button (ids::dryEnabled),
+        slider (ids::dry),
+        &panel.getLockButton(),
+        button (ids::wetEnabled),
+        slider (ids::wet)
     };
 
     juce::KeyboardFocusTraverser traverser;

@@ -58,8 +58,7 @@ TEST (PanelAutomation, AllParametersFromAHostThreadWhileThePanelRuns)
                                   state.getParameter (id)->setValueNotifyingHost (random.nextFloat());
                               ++blocks;
                               std::this_thread::sleep_for (std::chrono::milliseconds (blockPeriodMs));
-                          }
-                      });
+                          } });
 
     pumpFor (automationRunMs);
     running = false;
@@ -67,6 +66,8 @@ TEST (PanelAutomation, AllParametersFromAHostThreadWhileThePanelRuns)
     ASSERT_GT (blocks.load(), 10);
 
     // Everything the host left behind shows after the pending updates and one refresh tick.
-    EXPECT_TRUE (pumpUntil ([&] { return displayFollows (f.processor, *f.panel); }, 1000));
+    EXPECT_TRUE (pumpUntil ([&]
+                            { return displayFollows (f.processor, *f.panel); },
+                            1000));
 }
 } // namespace

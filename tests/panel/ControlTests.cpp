@@ -45,14 +45,14 @@ INSTANTIATE_TEST_SUITE_P (Controls,
                                            ControlLayoutCase{ ids::dry, { 0, 31, 105, 288 }, { 0, 0, 105, 31 } },
                                            ControlLayoutCase{ ids::pitchShift1Gain, { 0, 0, 26, 134 }, { 0, 134, 26, 14 } },
                                            ControlLayoutCase{ ids::size, { 0, 0, 189, 40 }, {} }),
-                          [] (const testing::TestParamInfo<ControlLayoutCase>& paramInfo) { return std::string (paramInfo.param.id); });
+                          [] (const testing::TestParamInfo<ControlLayoutCase>& paramInfo)
+                          { return std::string (paramInfo.param.id); });
 
 TEST (ToggleControl, AnUnknownParameterStillTogglesButDrivesNothing)
 {
     OrynAudioProcessor processor;
     const auto before = normalised (processor, ids::freeze);
-    mv::pluginCore::PluginToggleControl toggle (processor.getParameterState(), "noSuchParameter",
-                                                std::make_unique<juce::ToggleButton> ("x"), "off", "on");
+    mv::pluginCore::PluginToggleControl toggle (processor.getParameterState(), "noSuchParameter", std::make_unique<juce::ToggleButton> ("x"), "off", "on");
     EXPECT_EQ (toggle.getParameter(), nullptr);
     EXPECT_EQ (toggle.getButton().getTooltip(), "off");
 
@@ -67,9 +67,12 @@ TEST (ToggleControl, TheTooltipFollowsTheParameterFromTheHost)
     auto& sync = f.panel->getToggleControl (ids::predelaySyncOption)->getButton();
     EXPECT_EQ (sync.getTooltip(), "Synced Time");
 
-    std::thread host ([&f] { setNormalised (f.processor, ids::predelaySyncOption, 1.0f); });
+    std::thread host ([&f]
+                      { setNormalised (f.processor, ids::predelaySyncOption, 1.0f); });
     host.join();
-    EXPECT_TRUE (pumpUntil ([&] { return sync.getToggleState(); }, 2000));
+    EXPECT_TRUE (pumpUntil ([&]
+                            { return sync.getToggleState(); },
+                            2000));
     EXPECT_EQ (sync.getTooltip(), "Free Time");
 }
 
@@ -88,9 +91,12 @@ TEST (TwoValueSlider, ThumbsFollowTheirParametersFromAnyThreadAndDriveThem)
     low.setValueNotifyingHost (low.convertTo0to1 (200.0f));
     EXPECT_NEAR (slider.getMinValue(), 200.0, 0.5) << "on the message thread at once";
 
-    std::thread host ([&high] { high.setValueNotifyingHost (high.convertTo0to1 (3000.0f)); });
+    std::thread host ([&high]
+                      { high.setValueNotifyingHost (high.convertTo0to1 (3000.0f)); });
     host.join();
-    EXPECT_TRUE (pumpUntil ([&] { return std::abs (slider.getMaxValue() - 3000.0) < 0.5; }, 2000));
+    EXPECT_TRUE (pumpUntil ([&]
+                            { return std::abs (slider.getMaxValue() - 3000.0) < 0.5; },
+                            2000));
 
     HostGestureRecorder lowHost (low);
     slider.setMinValue (500.0, juce::sendNotificationSync);

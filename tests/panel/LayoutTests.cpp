@@ -85,7 +85,8 @@ const LayoutCase smallSize{ "Panel700x235",
                               { ids::lowCut, { 391, 138, 58, 90 } },
                               { ids::hiCut, { 460, 138, 58, 90 } } } };
 
-INSTANTIATE_TEST_SUITE_P (Sizes, PanelLayout, testing::Values (defaultSize, smallSize), [] (const testing::TestParamInfo<LayoutCase>& paramInfo) { return std::string (paramInfo.param.name); });
+INSTANTIATE_TEST_SUITE_P (Sizes, PanelLayout, testing::Values (defaultSize, smallSize), [] (const testing::TestParamInfo<LayoutCase>& paramInfo)
+                          { return std::string (paramInfo.param.name); });
 
 TEST (PanelLayoutDetails, ButtonsFollowTheControlsTheyBelongTo)
 {

@@ -79,7 +79,8 @@ INSTANTIATE_TEST_SUITE_P (Presses,
                           testing::Values (ModifierCase{ "RightClick", juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier) },
                                            ModifierCase{ "CtrlClick", juce::ModifierKeys (juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::leftButtonModifier) },
                                            ModifierCase{ "CtrlAltCommandClick", juce::ModifierKeys (juce::ModifierKeys::ctrlAltCommandModifiers | juce::ModifierKeys::leftButtonModifier) }),
-                          [] (const testing::TestParamInfo<ModifierCase>& paramInfo) { return std::string (paramInfo.param.name); });
+                          [] (const testing::TestParamInfo<ModifierCase>& paramInfo)
+                          { return std::string (paramInfo.param.name); });
 
 TEST (PanelMouse, APlainClickOnAToggleFlipsItsParameter)
 {
@@ -161,7 +162,8 @@ TEST_P (DefaultReset, ReturnsToTheDefaultAsOneHostChangeInOneGesture)
 INSTANTIATE_TEST_SUITE_P (Knobs,
                           DefaultReset,
                           testing::Values (ResetCase{ ids::feedback, false }, ResetCase{ ids::hiCut, false }, ResetCase{ ids::width, true }),
-                          [] (const testing::TestParamInfo<ResetCase>& paramInfo) { return std::string (paramInfo.param.id) + (paramInfo.param.altClick ? "AltClick" : "DoubleClick"); });
+                          [] (const testing::TestParamInfo<ResetCase>& paramInfo)
+                          { return std::string (paramInfo.param.id) + (paramInfo.param.altClick ? "AltClick" : "DoubleClick"); });
 
 TEST (PanelMouse, ADoubleClickOnADisabledFaderChangesNothing)
 {
@@ -203,7 +205,9 @@ TEST (PanelMouse, ChoosingPlusZeroInTheIntervalMenuSetsThirteenAndTicksIt)
     plusZero->action();
 
     // The slider passes the choice on asynchronously.
-    EXPECT_TRUE (pumpUntil ([&] { return parameter.get() == 13; }, 2000));
+    EXPECT_TRUE (pumpUntil ([&]
+                            { return parameter.get() == 13; },
+                            2000));
     EXPECT_EQ (parameter.get(), 13);
     const auto* ticked = findItem (shift->getMenu(), "+0");
     ASSERT_NE (ticked, nullptr);
@@ -221,14 +225,14 @@ TEST (PanelMouse, TheIntervalMenuFollowsAutomationFromTheHostThread)
     auto* shift = dynamic_cast<PitchNoteSlider*> (f.panel->getSliderControl (ids::pitchNote2));
     auto* parameter = f.processor.getParameterState().getParameter (ids::pitchNote2);
 
-    std::thread host ([parameter] { parameter->setValueNotifyingHost (parameter->convertTo0to1 (5.0f)); });
+    std::thread host ([parameter]
+                      { parameter->setValueNotifyingHost (parameter->convertTo0to1 (5.0f)); });
     host.join();
 
     EXPECT_TRUE (pumpUntil ([&]
                             {
                                 const auto* item = findItem (shift->getMenu(), "-Perfect 5th");
-                                return item != nullptr && item->isTicked;
-                            },
+                                return item != nullptr && item->isTicked; },
                             2000));
 }
 } // namespace
@@ -268,5 +272,6 @@ TEST_P (TextBoxDrag, TurnsTheKnobInOneGestureAndRightDragsDoNothing)
     EXPECT_FALSE (host.changeOutsideGesture);
 }
 
-INSTANTIATE_TEST_SUITE_P (Knobs, TextBoxDrag, testing::Values (ids::feedback, ids::pitchNote1, ids::freqShiftFreq), [] (const testing::TestParamInfo<const char*>& paramInfo) { return std::string (paramInfo.param); });
+INSTANTIATE_TEST_SUITE_P (Knobs, TextBoxDrag, testing::Values (ids::feedback, ids::pitchNote1, ids::freqShiftFreq), [] (const testing::TestParamInfo<const char*>& paramInfo)
+                          { return std::string (paramInfo.param); });
 } // namespace

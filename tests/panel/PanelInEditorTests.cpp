@@ -64,7 +64,8 @@ TEST (PanelInEditor, ProductColoursReachThePanel)
     click (panel.getLockButton(), {});
     panel.timerCallback();
 
-    const auto thumbOf = [&panel] (const char* id) { return panel.getSliderControl (id)->getSlider().findColour (juce::Slider::thumbColourId); };
+    const auto thumbOf = [&panel] (const char* id)
+    { return panel.getSliderControl (id)->getSlider().findColour (juce::Slider::thumbColourId); };
     EXPECT_EQ (thumbOf (ids::dry).getARGB(), 0xff7a8d94u);
     EXPECT_EQ (thumbOf (ids::wet).getARGB(), 0xff7a8d94u);
     EXPECT_EQ (thumbOf (ids::pitchNote1).getARGB(), 0xc6c4e3edu);

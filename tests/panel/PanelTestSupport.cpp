@@ -29,7 +29,9 @@ bool pumpUntil (const std::function<bool()>& condition, int timeoutMs)
 
 void pumpFor (int durationMs)
 {
-    (void) pumpUntil ([] { return false; }, durationMs);
+    (void) pumpUntil ([]
+                      { return false; },
+                      durationMs);
 }
 
 juce::MouseEvent mouseEvent (juce::Component& component,

@@ -41,14 +41,17 @@ TEST (PanelRefresh, AChangeFromAHostThreadOnlyRaisesTheFlagAndTheTimerAppliesIt)
     auto& note = *f.panel->getSliderControl (ids::predelayNoteTime);
     ASSERT_FALSE (f.panel->isRefreshPending());
 
-    std::thread host ([&f] { setNormalised (f.processor, ids::predelaySyncOption, 1.0f); });
+    std::thread host ([&f]
+                      { setNormalised (f.processor, ids::predelaySyncOption, 1.0f); });
     host.join();
 
     EXPECT_TRUE (f.panel->isRefreshPending());
     EXPECT_FALSE (note.isVisible()) << "no component work on the host's thread";
 
     // The panel's own 40 ms timer, through the message loop.
-    EXPECT_TRUE (pumpUntil ([&] { return note.isVisible(); }, 2000));
+    EXPECT_TRUE (pumpUntil ([&]
+                            { return note.isVisible(); },
+                            2000));
     EXPECT_FALSE (f.panel->getSliderControl (ids::predelayFreeTime)->isVisible());
     EXPECT_FALSE (f.panel->isRefreshPending());
 }

@@ -39,7 +39,8 @@ juce::String withoutBoldMarks (const juce::String& tooltip)
 
 juce::Colour scaledRGB (juce::Colour colour, float factor)
 {
-    const auto scale = [factor] (juce::uint8 c) { return (juce::uint8) ((float) c * factor); };
+    const auto scale = [factor] (juce::uint8 c)
+    { return (juce::uint8) ((float) c * factor); };
     return juce::Colour (scale (colour.getRed()), scale (colour.getGreen()), scale (colour.getBlue()), colour.getAlpha());
 }
 
@@ -240,7 +241,8 @@ void MainComponent::rebuildToggleButtons()
     lockButton = std::make_unique<LockButton> (juce::String(), juce::DrawableButton::ImageFitted);
     lockButton->setClickingTogglesState (true);
     lockButton->setToggleState (processor.getLockedParams().contains (ids::wet), juce::dontSendNotification);
-    lockButton->onClick = [this] { lockButtonClicked(); };
+    lockButton->onClick = [this]
+    { lockButtonClicked(); };
     PanelIcons::apply (*lockButton, PanelIcons::padlock(), colours);
     lockButton->setWantsKeyboardFocus (true);
     addAndMakeVisible (*lockButton);
@@ -317,7 +319,31 @@ void MainComponent::setUpFocusOrder()
 {
     // Left to right, each knob before the buttons that belong to it.
     juce::Component* const order[] = {
-        &predelayFreeTimeControl, &predelayNoteControl, syncToggle.get(), &feedbackControl, freezeToggle.get(), &shift1Control, reverse1Toggle.get(), &shift1LevelControl, &shift2Control, reverse2Toggle.get(), &shift2LevelControl, &shift3Control, reverse3Toggle.get(), &shift3LevelControl, &sizeControl, &diffusionControl, &modControl, &widthControl, &lowCutControl, &hiCutControl, dryToggle.get(), &dryControl, lockButton.get(), wetToggle.get(), &wetControl
+        &predelayFreeTimeControl,
+        &predelayNoteControl,
+        syncToggle.get(),
+        &feedbackControl,
+        freezeToggle.get(),
+        &shift1Control,
+        reverse1Toggle.get(),
+        &shift1LevelControl,
+        &shift2Control,
+        reverse2Toggle.get(),
+        &shift2LevelControl,
+        &shift3Control,
+        reverse3Toggle.get(),
+        &shift3LevelControl,
+        &sizeControl,
+        &diffusionControl,
+        &modControl,
+        &widthControl,
+        &lowCutControl,
+        &hiCutControl,
+        dryToggle.get(),
+        &dryControl,
+        lockButton.get(),
+        wetToggle.get(),
+        &wetControl
     };
 
     int position = 1;
@@ -357,8 +383,7 @@ void MainComponent::paintOverChildren (juce::Graphics& g)
     const auto glow = [&g, base] (juce::Component& button, juce::uint8 centreAlpha, juce::Rectangle<float> ellipse)
     {
         const auto b = button.getBounds().toFloat();
-        g.setGradientFill (juce::ColourGradient (base.withAlpha (centreAlpha), b.getCentreX(), b.getCentreY(),
-                                                 base.withAlpha ((juce::uint8) 0), b.getRight(), b.getCentreY(), true));
+        g.setGradientFill (juce::ColourGradient (base.withAlpha (centreAlpha), b.getCentreX(), b.getCentreY(), base.withAlpha ((juce::uint8) 0), b.getRight(), b.getCentreY(), true));
         g.fillEllipse (ellipse);
     };
 

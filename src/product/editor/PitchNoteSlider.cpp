@@ -6,11 +6,35 @@ namespace
 const juce::StringArray& intervalMenuNames()
 {
     static const juce::StringArray names{
-        "-1 Octave", "-Major 7th", "-minor 7th", "-Major 6th", "-minor 6th", "-Perfect 5th", "-Tritone",
-        "-Perfect 4th", "-Major 3rd", "-minor 3rd", "-Major 2nd", "-minor 2nd", "-10 cents", "+0",
-        "+10 cents", "+minor 2nd", "+Major 2nd", "+minor 3rd", "+Major 3rd", "+Perfect 4th", "+Tritone",
-        "+Perfect 5th", "+minor 6th", "+Major 6th", "+minor 7th", "+Major 7th", "+1 Octave",
-        "+1 Octave + 5th", "+2 Octave"
+        "-1 Octave",
+        "-Major 7th",
+        "-minor 7th",
+        "-Major 6th",
+        "-minor 6th",
+        "-Perfect 5th",
+        "-Tritone",
+        "-Perfect 4th",
+        "-Major 3rd",
+        "-minor 3rd",
+        "-Major 2nd",
+        "-minor 2nd",
+        "-10 cents",
+        "+0",
+        "+10 cents",
+        "+minor 2nd",
+        "+Major 2nd",
+        "+minor 3rd",
+        "+Major 3rd",
+        "+Perfect 4th",
+        "+Tritone",
+        "+Perfect 5th",
+        "+minor 6th",
+        "+Major 6th",
+        "+minor 7th",
+        "+Major 7th",
+        "+1 Octave",
+        "+1 Octave + 5th",
+        "+2 Octave"
     };
     return names;
 }
@@ -49,7 +73,7 @@ void PitchNoteSlider::rebuildMenu()
     // The parameter, not the slider: the slider hears a change after the value-tree listeners.
     const auto* parameter = getParameter();
     const auto current = juce::roundToInt (parameter != nullptr ? parameter->convertFrom0to1 (parameter->getValue())
-                                                                 : getSlider().getValue());
+                                                                : getSlider().getValue());
     juce::Component::SafePointer<PitchNoteSlider> safeThis (this);
 
     // Highest interval at the top, as the knob turns upwards.
@@ -58,8 +82,7 @@ void PitchNoteSlider::rebuildMenu()
         menu.addItem (names[index], true, index == current, [safeThis, index]
                       {
                           if (safeThis != nullptr)
-                              safeThis->getSlider().setValue (index, juce::sendNotificationAsync);
-                      });
+                              safeThis->getSlider().setValue (index, juce::sendNotificationAsync); });
     }
 }
 

@@ -10,27 +10,27 @@ namespace mv::pluginCore
 {
 namespace detail
 {
-/** Buttons report their parameter's text to screen readers; other components keep their
-    own accessibility. */
-template <typename BaseComponent, bool isButton = std::is_base_of_v<juce::Button, BaseComponent>>
-class ParameterAccessibility : public BaseComponent
-{
-public:
-    using BaseComponent::BaseComponent;
-};
-
-template <typename BaseComponent>
-class ParameterAccessibility<BaseComponent, true> : public BaseComponent
-{
-public:
-    using BaseComponent::BaseComponent;
-
-protected:
-    std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override
+    /** Buttons report their parameter's text to screen readers; other components keep their
+        own accessibility. */
+    template <typename BaseComponent, bool isButton = std::is_base_of_v<juce::Button, BaseComponent>>
+    class ParameterAccessibility : public BaseComponent
     {
-        return std::make_unique<ParameterButtonAccessibilityHandler> (*this);
-    }
-};
+    public:
+        using BaseComponent::BaseComponent;
+    };
+
+    template <typename BaseComponent>
+    class ParameterAccessibility<BaseComponent, true> : public BaseComponent
+    {
+    public:
+        using BaseComponent::BaseComponent;
+
+    protected:
+        std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override
+        {
+            return std::make_unique<ParameterButtonAccessibilityHandler> (*this);
+        }
+    };
 } // namespace detail
 
 /** Keeps right-clicks, ctrl-clicks and the ctrl+alt+command chord away from a control, so

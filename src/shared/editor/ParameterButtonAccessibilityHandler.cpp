@@ -27,7 +27,8 @@ private:
 
 static juce::AccessibilityActions makeActions (juce::Button& button)
 {
-    const auto click = [&button] { button.triggerClick(); };
+    const auto click = [&button]
+    { button.triggerClick(); };
     return juce::AccessibilityActions()
         .addAction (juce::AccessibilityActionType::press, click)
         .addAction (juce::AccessibilityActionType::toggle, click);

@@ -4,17 +4,17 @@ namespace mv::pluginCore
 {
 namespace
 {
-constexpr int sliderDecimalPlaces = 2;
-constexpr float linearCaptionShare = 0.1f;
-constexpr float rotaryCaptionShare = 0.2f;
-constexpr float twoValueSliderShare = 0.5f;
-constexpr float valueLabelShare = 0.73f;
-constexpr float valueLabelOverlap = 0.22f;
+    constexpr int sliderDecimalPlaces = 2;
+    constexpr float linearCaptionShare = 0.1f;
+    constexpr float rotaryCaptionShare = 0.2f;
+    constexpr float twoValueSliderShare = 0.5f;
+    constexpr float valueLabelShare = 0.73f;
+    constexpr float valueLabelOverlap = 0.22f;
 
-bool isTwoValue (juce::Slider::SliderStyle style) noexcept
-{
-    return style == juce::Slider::TwoValueHorizontal || style == juce::Slider::TwoValueVertical;
-}
+    bool isTwoValue (juce::Slider::SliderStyle style) noexcept
+    {
+        return style == juce::Slider::TwoValueHorizontal || style == juce::Slider::TwoValueVertical;
+    }
 } // namespace
 
 PluginSliderControl::PluginSliderControl (juce::AudioProcessorValueTreeState& state,
@@ -208,8 +208,7 @@ void PluginSliderControl::parameterChanged (const juce::String& parameterID, flo
     juce::MessageManager::callAsync ([safeLabel, safeSlider, newValue]
                                      {
                                          if (safeLabel != nullptr && safeSlider != nullptr)
-                                             safeLabel->setText (safeSlider->getTextFromValue (newValue), juce::dontSendNotification);
-                                     });
+                                             safeLabel->setText (safeSlider->getTextFromValue (newValue), juce::dontSendNotification); });
 }
 
 void PluginSliderControl::labelTextChanged (juce::Label* label)
