@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
-scripts/build.sh Oryn_VST3 oryn-host
+scripts/build.sh Oryn_VST3 Oryn_LV2 oryn-host
 cmake --install build > /dev/null
 
 bundle="$HOME/.vst3/Oryn.vst3"

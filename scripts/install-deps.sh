@@ -11,10 +11,12 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     # the sanitizer build and the fuzz targets (clang with libFuzzer)
     clang libclang-rt-14-dev
-    # a virtual display for tests that draw the editor without a screen
-    xvfb xauth
+    # a virtual display for the editor and window tests, and its screenshots
+    xvfb xauth imagemagick
     # the WAV check of the command-line host's output, and listening to the demo (play)
     sox
+    # the LV2 checks: a third-party LV2 host's tools and the library the render test hosts with
+    lilv-utils liblilv-dev
 )
 
 missing=()

@@ -17,5 +17,12 @@ else
     scripts/build.sh
 fi
 
+# The window tests need an X server: without a display, run everything inside a virtual one,
+# large enough for the editor's biggest tested size.
+xvfb=()
+if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
+    xvfb=(xvfb-run -a -s "-screen 0 1920x1080x24")
+fi
+
 # A second try only for a test that failed: the loopback-network tests share the machine.
-ctest --test-dir "$dir" --output-on-failure --timeout 300 -j2 --repeat until-pass:2
+"${xvfb[@]}" ctest --test-dir "$dir" --output-on-failure --timeout 300 -j2 --repeat until-pass:2
