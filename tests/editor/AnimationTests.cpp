@@ -21,8 +21,7 @@ struct AnimatedSlider
     juce::MouseEvent event()
     {
         const auto now = juce::Time::getCurrentTime();
-        return { juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
-                 &slider, &slider, now, {}, now, 1, false };
+        return { juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &slider, &slider, now, {}, now, 1, false };
     }
 
     void enter() { slider.animator.mouseEnter (event()); }

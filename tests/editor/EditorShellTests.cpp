@@ -69,7 +69,8 @@ INSTANTIATE_TEST_SUITE_P (
         SizeCase{ "tooWideShrinksToTheDisplay", 1440, 875, 1600, 696, 1430, 622, "1430", "622" },
         // Too tall: 900 high is 2070 wide, too wide again: 1910 x round (1910 / 2.3).
         SizeCase{ "tooTallShrinksTwice", 1920, 1000, 1900, 1100, 1910, 830, "1910", "830" }),
-    [] (const testing::TestParamInfo<SizeCase>& testCase) { return std::string (testCase.param.name); });
+    [] (const testing::TestParamInfo<SizeCase>& testCase)
+    { return std::string (testCase.param.name); });
 
 //==============================================================================
 TEST (EditorLayout, PanelsAndResizerFollowTheWindowProportions)
@@ -107,8 +108,7 @@ TEST (EditorLayout, ConstrainerHoldsEverySizeWithinTheLimits)
     // Creation installs the product limits; a resize then lowers the maximum to the display.
     constrainer.setSizeLimits (200, 200, 10000, 10000);
 
-    for (const auto& request : { juce::Rectangle<int> (0, 0, 100, 100), juce::Rectangle<int> (0, 0, 1, 5000),
-                                 juce::Rectangle<int> (0, 0, 20000, 20000), juce::Rectangle<int> (0, 0, 12000, 150) })
+    for (const auto& request : { juce::Rectangle<int> (0, 0, 100, 100), juce::Rectangle<int> (0, 0, 1, 5000), juce::Rectangle<int> (0, 0, 20000, 20000), juce::Rectangle<int> (0, 0, 12000, 150) })
     {
         auto bounds = request;
         constrainer.checkBounds (bounds, editor->getBounds(), {}, false, false, false, false);
@@ -174,7 +174,8 @@ INSTANTIATE_TEST_SUITE_P (Cases,
                                            BadSizeCase{ "notANumber", "abc", "abc" },
                                            BadSizeCase{ "hugeWidthOnly", "99999999", "457" },
                                            BadSizeCase{ "empty", "", "" }),
-                          [] (const testing::TestParamInfo<BadSizeCase>& testCase) { return std::string (testCase.param.name); });
+                          [] (const testing::TestParamInfo<BadSizeCase>& testCase)
+                          { return std::string (testCase.param.name); });
 
 //==============================================================================
 TEST (EditorDisplays, ChoosesTheContainingDisplayElseTheNearestCentre)
@@ -225,7 +226,8 @@ TEST (EditorHostQuery, FindsTheParameterUnderTheMouse)
 {
     OrynAudioProcessor processor;
     auto editor = openEditor (processor);
-    const auto indexOf = [&] (const char* id) { return processor.getParameterState().getParameter (id)->getParameterIndex(); };
+    const auto indexOf = [&] (const char* id)
+    { return processor.getParameterState().getParameter (id)->getParameterIndex(); };
 
     FakeControl slider (mv::pluginCore::HostParameterControl::Kind::slider, OrynParamIDs::feedback);
     juce::Component knob, caption;
@@ -319,7 +321,8 @@ TEST (EditorMoveDetector, ReportsForegroundChangesOnlyWhenTheyHappen)
     Recorder recorder;
     detector.addListener (&recorder);
     bool foreground = false;
-    detector.isForeground = [&] { return foreground; };
+    detector.isForeground = [&]
+    { return foreground; };
     detector.tick();
     recorder.backgrounds.clear();
 

@@ -33,7 +33,8 @@ struct ScopedDisplays
 {
     explicit ScopedDisplays (std::vector<mv::pluginCore::PluginEditor::DisplayArea> displays)
     {
-        mv::pluginCore::PluginEditor::setDisplaySource ([displays] { return displays; });
+        mv::pluginCore::PluginEditor::setDisplaySource ([displays]
+                                                        { return displays; });
     }
     ~ScopedDisplays() { mv::pluginCore::PluginEditor::setDisplaySource ({}); }
 };

@@ -1,5 +1,6 @@
 #include "editor/OrynLookAndFeel.h"
 #include "editor/SharedLookAndFeel.h"
+#include "editor/SliderLabelComp.h"
 
 #include <gtest/gtest.h>
 
@@ -153,12 +154,10 @@ TEST (OrynMetrics, ButtonSliderLabelTextIsShiftedLeft)
 
 namespace
 {
-juce::MouseEvent mouseEvent (juce::Component& c, juce::Point<float> position, juce::Point<float> downPosition,
-                             juce::ModifierKeys mods, bool dragged)
+juce::MouseEvent mouseEvent (juce::Component& c, juce::Point<float> position, juce::Point<float> downPosition, juce::ModifierKeys mods, bool dragged)
 {
     const auto now = juce::Time::getCurrentTime();
-    return { juce::Desktop::getInstance().getMainMouseSource(), position, mods, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
-             &c, &c, now, downPosition, now, 1, dragged };
+    return { juce::Desktop::getInstance().getMainMouseSource(), position, mods, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &c, &c, now, downPosition, now, 1, dragged };
 }
 
 struct KnobWithTextBox

@@ -77,7 +77,8 @@ INSTANTIATE_TEST_SUITE_P (
         ColourCase{ "popupHighlight", juce::PopupMenu::highlightedBackgroundColourId, 0xffc4e3ed },
         ColourCase{ "popupHighlightedText", juce::PopupMenu::highlightedTextColourId, 0xff3a3a3a },
         ColourCase{ "scrollBarThumb", juce::ScrollBar::thumbColourId, 0xff626262 }),
-    [] (const testing::TestParamInfo<ColourCase>& testCase) { return std::string (testCase.param.name); });
+    [] (const testing::TestParamInfo<ColourCase>& testCase)
+    { return std::string (testCase.param.name); });
 
 TEST (SharedColours, BaseDefaultsMatchTheTable)
 {

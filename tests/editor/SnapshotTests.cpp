@@ -48,8 +48,7 @@ int largestDifference (const juce::Image& a, const juce::Image& b)
         for (int x = 0; x < a.getWidth(); ++x)
         {
             const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
-            largest = juce::jmax (largest, std::abs (p.getRed() - q.getRed()), std::abs (p.getGreen() - q.getGreen()),
-                                  std::abs (p.getBlue() - q.getBlue()));
+            largest = juce::jmax (largest, std::abs (p.getRed() - q.getRed()), std::abs (p.getGreen() - q.getGreen()), std::abs (p.getBlue() - q.getBlue()));
             largest = juce::jmax (largest, std::abs (p.getAlpha() - q.getAlpha()));
         }
     return largest;
@@ -94,5 +93,6 @@ TEST_P (EditorSnapshot, MatchesTheReferenceImage)
 INSTANTIATE_TEST_SUITE_P (Sizes,
                           EditorSnapshot,
                           testing::Values (SnapshotCase{ "default", 1050, 457 }, SnapshotCase{ "small", 460, 200 }),
-                          [] (const testing::TestParamInfo<SnapshotCase>& testCase) { return std::string (testCase.param.name); });
+                          [] (const testing::TestParamInfo<SnapshotCase>& testCase)
+                          { return std::string (testCase.param.name); });
 } // namespace

@@ -49,6 +49,7 @@ class HostedView : public testing::Test
 protected:
     void SetUp() override
     {
+        WindowSizes::forgetRememberedSize();
         instance = loadPlugin();
         ASSERT_NE (instance, nullptr);
         juce::String error;
@@ -73,6 +74,7 @@ protected:
 
 TEST (HostedEditor, OpensAtTheFirstSizeWhenNothingIsRemembered)
 {
+    WindowSizes::forgetRememberedSize();
     auto instance = loadPlugin();
     ASSERT_NE (instance, nullptr);
 

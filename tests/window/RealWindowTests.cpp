@@ -58,6 +58,7 @@ TEST (RealWindow, ShowsTheEditorAndFollowsAHostResize)
     if (! XDisplay::isAvailable())
         GTEST_SKIP() << "no X display (run under xvfb-run)";
 
+    WindowSizes::forgetRememberedSize();
     juce::String error;
     auto instance = PluginLoader::load (bundle, sampleRate, blockSize, error);
     ASSERT_NE (instance, nullptr) << error;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TestFolders.h"
+
 namespace oryn::test
 {
 /** The editor sizes a host must see, worked out from the product's size policy. */
@@ -22,6 +24,14 @@ struct WindowSizes
     static bool isGenericEditorSize (int width, int height)
     {
         return width == unconstrainedWidth && height == unconstrainedHeight;
+    }
+
+    /** The plug-in remembers the last size a user or host gave its editor in the settings
+        file; a test that expects the first size starts as a new user. Call it while no
+        instance is loaded (the last one saves the file). */
+    static void forgetRememberedSize()
+    {
+        (void) TestFolders::configHome().getChildFile ("Morvak/Oryn/Oryn.settings").deleteFile();
     }
 
     /** True when width / height is the fixed ratio within the rounding of one pixel. */

@@ -1,7 +1,8 @@
 #include "OrynLookAndFeel.h"
 
-#include "PitchNoteSlider.h"
-#include "editor/ComponentIgnoringRightButton.h"
+#include "KnobPainter.h"
+#include "SliderLabelComp.h"
+
 #include "editor/PointerState.h"
 #include "editor/SharedColourIds.h"
 
@@ -9,14 +10,6 @@ using mv::pluginCore::PointerState;
 
 namespace
 {
-constexpr float disabledChannelFactor = 1.0f / 1.4f;
-
-juce::Colour scaledChannels (juce::Colour c, float factor)
-{
-    return juce::Colour::fromFloatRGBA (c.getFloatRed() * factor, c.getFloatGreen() * factor,
-                                        c.getFloatBlue() * factor, c.getFloatAlpha());
-}
-
 bool isVerticalStyle (juce::Slider::SliderStyle style)
 {
     return style == juce::Slider::LinearVertical || style == juce::Slider::LinearBarVertical
@@ -34,10 +27,6 @@ bool isBarStyle (juce::Slider::SliderStyle style)
     return style == juce::Slider::LinearBar || style == juce::Slider::LinearBarVertical;
 }
 
-juce::Point<float> pointOnCircle (juce::Point<float> centre, float radius, float angle)
-{
-    return centre.getPointOnCircumference (radius, angle);
-}
 } // namespace
 
 OrynLookAndFeel::OrynLookAndFeel (const mv::pluginCore::ProductInfo::Fonts& fontData)
@@ -85,6 +74,11 @@ OrynLookAndFeel::OrynLookAndFeel (const mv::pluginCore::ProductInfo::Fonts& font
     setColour (juce::ScrollBar::thumbColourId, mainColour.contrasting (0.2f));
 }
 
+juce::Colour OrynLookAndFeel::withScaledChannels (juce::Colour colour, float factor)
+{
+    return juce::Colour::fromFloatRGBA (colour.getFloatRed() * factor, colour.getFloatGreen() * factor, colour.getFloatBlue() * factor, colour.getFloatAlpha());
+}
+
 bool OrynLookAndFeel::isButtonSlider (const juce::Component& slider)
 {
     const auto marked = [] (const juce::Component* c)
@@ -93,8 +87,7 @@ bool OrynLookAndFeel::isButtonSlider (const juce::Component& slider)
 }
 
 //==============================================================================
-void OrynLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour& backgroundColour,
-                                            bool, bool shouldDrawButtonAsDown)
+void OrynLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour& backgroundColour, bool, bool shouldDrawButtonAsDown)
 {
     if (! button.isEnabled())
         return;
@@ -135,8 +128,7 @@ void OrynLookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton& butto
             colour = colour.darker (0.1f);
 
         if ((bool) button.getProperties().getWithDefault (lightShadowProperty, false))
-            g.setGradientFill (juce::ColourGradient (colour.brighter (0.2f), 0.0f, 0.3f * (float) h,
-                                                     colour.brighter (0.1f), 0.0f, 0.35f * (float) h, false));
+            g.setGradientFill (juce::ColourGradient (colour.brighter (0.2f), 0.0f, 0.3f * (float) h, colour.brighter (0.1f), 0.0f, 0.35f * (float) h, false));
         else
             g.setColour (colour);
     }
@@ -150,8 +142,7 @@ void OrynLookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton& butto
     const auto fontHeight = (int) (0.6f * font.getHeight());
     const auto leftIndent = juce::jmin (fontHeight, 2 + corner / (button.isConnectedOnLeft() ? 4 : 2));
     const auto rightIndent = juce::jmin (fontHeight, 2 + corner / (button.isConnectedOnRight() ? 4 : 2));
-    g.drawFittedText (text, leftIndent, yIndent, w - leftIndent - rightIndent, h - 2 * yIndent,
-                      juce::Justification::centred, 2);
+    g.drawFittedText (text, leftIndent, yIndent, w - leftIndent - rightIndent, h - 2 * yIndent, juce::Justification::centred, 2);
 }
 
 int OrynLookAndFeel::getTextButtonWidthToFitText (juce::TextButton& button, int buttonHeight)
@@ -160,20 +151,18 @@ int OrynLookAndFeel::getTextButtonWidthToFitText (juce::TextButton& button, int 
     return (int) std::ceil (font.getStringWidthFloat (button.getButtonText())) + (int) (0.8f * (float) buttonHeight);
 }
 
-void OrynLookAndFeel::drawToggleButton (juce::Graphics& g, juce::ToggleButton& button,
-                                        bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown)
+void OrynLookAndFeel::drawToggleButton (juce::Graphics& g, juce::ToggleButton& button, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown)
 {
     const auto w = (float) button.getWidth(), h = (float) button.getHeight();
     const auto tick = 0.7f * h;
-    drawTickBox (g, button, tick, (h - tick) * 0.5f, tick, tick, button.getToggleState(),
-                 button.isEnabled(), shouldDrawButtonAsHighlighted, shouldDrawButtonAsDown);
+    drawTickBox (g, button, tick, (h - tick) * 0.5f, tick, tick, button.getToggleState(), button.isEnabled(), shouldDrawButtonAsHighlighted, shouldDrawButtonAsDown);
 
     if (button.getButtonText().isEmpty())
         return;
 
     auto colour = button.findColour (juce::ToggleButton::textColourId);
     if (! button.isEnabled())
-        colour = scaledChannels (colour, disabledChannelFactor);
+        colour = withScaledChannels (colour, disabledChannelFactor);
 
     const auto& props = button.getProperties();
     if ((bool) props.getWithDefault (knobShadowProperty, false))
@@ -188,8 +177,7 @@ void OrynLookAndFeel::drawToggleButton (juce::Graphics& g, juce::ToggleButton& b
     g.drawFittedText (button.getButtonText(), textX, 0, (int) w - textX - 2, (int) h, juce::Justification::centredLeft, 10);
 }
 
-void OrynLookAndFeel::drawTickBox (juce::Graphics& g, juce::Component& component, float x, float y, float w, float h,
-                                   bool ticked, bool isEnabled, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown)
+void OrynLookAndFeel::drawTickBox (juce::Graphics& g, juce::Component& component, float x, float y, float w, float h, bool ticked, bool isEnabled, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown)
 {
     const auto inset = w * 0.0625f;
     juce::Path circle;
@@ -210,7 +198,7 @@ void OrynLookAndFeel::drawTickBox (juce::Graphics& g, juce::Component& component
             colour = colour.brighter (0.4f);
     }
     if (! isEnabled)
-        colour = scaledChannels (colour, disabledChannelFactor);
+        colour = withScaledChannels (colour, disabledChannelFactor);
 
     g.setColour (colour);
     g.fillEllipse (x + 2.0f * inset, y + 2.0f * inset, w - 4.0f * inset, h - 4.0f * inset);
@@ -256,8 +244,7 @@ juce::Font OrynLookAndFeel::getPopupMenuFont()
     return labelFont.withHeight (juce::jmax (minimumPopupFontHeight, (float) editorWidth / 40.0f));
 }
 
-void OrynLookAndFeel::getIdealPopupMenuItemSize (const juce::String& text, bool isSeparator, int standardMenuItemHeight,
-                                                 int& idealWidth, int& idealHeight)
+void OrynLookAndFeel::getIdealPopupMenuItemSize (const juce::String& text, bool isSeparator, int standardMenuItemHeight, int& idealWidth, int& idealHeight)
 {
     if (isSeparator)
     {
@@ -281,19 +268,14 @@ void OrynLookAndFeel::drawPopupMenuSectionHeader (juce::Graphics& g, const juce:
     g.setColour (header);
     g.setFont (getPopupMenuFont());
     const auto k = (int) (0.2f * (float) area.getHeight());
-    g.drawFittedText (sectionName, area.getX() + k, area.getY() + k / 2, area.getWidth() - k, area.getHeight() - k,
-                      juce::Justification::bottomLeft, 1);
+    g.drawFittedText (sectionName, area.getX() + k, area.getY() + k / 2, area.getWidth() - k, area.getHeight() - k, juce::Justification::bottomLeft, 1);
 }
 
-void OrynLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle<int>& area,
-                                         bool isSeparator, bool isActive, bool isHighlighted, bool isTicked, bool hasSubMenu,
-                                         const juce::String& text, const juce::String& shortcutKeyText,
-                                         const juce::Drawable* icon, const juce::Colour* textColour)
+void OrynLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle<int>& area, bool isSeparator, bool isActive, bool isHighlighted, bool isTicked, bool hasSubMenu, const juce::String& text, const juce::String& shortcutKeyText, const juce::Drawable* icon, const juce::Colour* textColour)
 {
     if (icon != nullptr)
     {
-        juce::LookAndFeel_V4::drawPopupMenuItem (g, area, isSeparator, isActive, isHighlighted, isTicked, hasSubMenu,
-                                                 text, shortcutKeyText, icon, textColour);
+        juce::LookAndFeel_V4::drawPopupMenuItem (g, area, isSeparator, isActive, isHighlighted, isTicked, hasSubMenu, text, shortcutKeyText, icon, textColour);
         return;
     }
 
@@ -390,8 +372,7 @@ void OrynLookAndFeel::drawLabel (juce::Graphics& g, juce::Label& label)
     drawLabelText (g, label, textColour, 1.0f, -label.getHeight() / 4);
 }
 
-void OrynLookAndFeel::drawLinearSlider (juce::Graphics& g, int x, int y, int width, int height,
-                                        float sliderPos, float, float, juce::Slider::SliderStyle style, juce::Slider& slider)
+void OrynLookAndFeel::drawLinearSlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPos, float, float, juce::Slider::SliderStyle style, juce::Slider& slider)
 {
     const auto alpha = PointerState::isEnabledWithParents (slider) ? 1.0f : 0.5f;
     const auto hover = PointerState::getHoverLevel (slider);
@@ -431,8 +412,7 @@ void OrynLookAndFeel::drawLinearSlider (juce::Graphics& g, int x, int y, int wid
     g.fillRoundedRectangle (valueArea, corner);
 }
 
-void OrynLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height,
-                                        float sliderPos, float startAngle, float endAngle, juce::Slider& slider)
+void OrynLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPos, float startAngle, float endAngle, juce::Slider& slider)
 {
     const auto enabled = PointerState::isEnabledWithParents (slider);
     const auto alphaFactor = enabled ? 1.0f : 0.5f;
@@ -442,14 +422,14 @@ void OrynLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int wid
     auto value = slider.findColour (juce::Slider::thumbColourId);
     const auto thumbAlpha = value.getAlpha();
     if (! enabled)
-        value = scaledChannels (value, disabledChannelFactor);
+        value = withScaledChannels (value, disabledChannelFactor);
     if (hovered)
         value = value.brighter (0.06f);
     value = value.withAlpha ((juce::uint8) juce::jmin (255, juce::roundToInt ((float) thumbAlpha * alphaFactor)));
 
     if (isButtonSlider (slider))
     {
-        drawButtonSlider (g, slider, juce::Rectangle<int> (x, y, width, height).toFloat(), value, hovered, hover);
+        KnobPainter::drawButtonSlider (g, slider, juce::Rectangle<int> (x, y, width, height).toFloat(), value, mainColour, hovered, hover);
         return;
     }
 
@@ -457,95 +437,11 @@ void OrynLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int wid
     if (diameter <= 0.0f)
         return;
     const juce::Rectangle<float> square ((float) x + ((float) width - diameter) / 2.0f,
-                                         (float) y + ((float) height - diameter) / 2.0f, diameter, diameter);
+                                         (float) y + ((float) height - diameter) / 2.0f,
+                                         diameter,
+                                         diameter);
     const auto current = startAngle + sliderPos * (endAngle - startAngle);
-    drawKnob (g, slider, square, startAngle, endAngle, current, value, hovered, hover, alphaFactor);
-}
-
-void OrynLookAndFeel::drawButtonSlider (juce::Graphics& g, juce::Slider& slider, juce::Rectangle<float> area,
-                                        juce::Colour valueColour, bool hovered, float hoverLevel)
-{
-    const auto enabled = PointerState::isEnabledWithParents (slider);
-    const auto radius = 0.3f * area.getHeight();
-    const auto k = 1.0f / (1.0f + 0.15f * hoverLevel);
-
-    juce::Path face;
-    face.addRoundedRectangle (area, radius);
-    const auto shadowAlpha = juce::jmin (1.0f, (hovered ? 0.25f : 0.2f) + valueColour.getFloatAlpha() * 0.25f);
-    PointerState::drawSoftShadow (g, slider, face, shadowAlpha);
-    g.setColour (mainColour);
-    g.fillPath (face);
-    g.setColour (valueColour);
-    g.fillPath (face);
-
-    auto outline = scaledChannels (slider.findColour (juce::Slider::thumbColourId), k);
-    outline = outline.withAlpha ((juce::uint8) juce::jmin (255, juce::roundToInt ((float) outline.getAlpha() * (enabled ? 1.0f : 0.5f))));
-    g.setColour (outline);
-    g.drawRoundedRectangle (area.reduced (0.5f), radius, 1.0f);
-
-    const auto h = area.getHeight();
-    const auto q = h / 6.0f, aw = 0.25f * h;
-    if (area.getWidth() < 2.0f * aw)
-        return;
-
-    const auto left = area.getRight() - 2.0f * aw;
-    const auto cy = area.getY() + h / 2.0f;
-    juce::Path arrows;
-    arrows.addTriangle (left, cy - 0.5f, left + aw, cy - 0.5f, left + aw / 2.0f, cy - 0.5f - q);
-    arrows.addTriangle (left, cy + 0.5f, left + aw, cy + 0.5f, left + aw / 2.0f, cy + 0.5f + q);
-    const auto arrowColour = scaledChannels (slider.findColour (juce::Slider::textBoxTextColourId), k);
-    g.setColour (arrowColour.withAlpha ((juce::uint8) (enabled ? 255 : 128)));
-    g.fillPath (arrows);
-}
-
-void OrynLookAndFeel::drawKnob (juce::Graphics& g, juce::Slider& slider, juce::Rectangle<float> square,
-                                float startAngle, float endAngle, float currentAngle, juce::Colour valueColour,
-                                bool hovered, float hoverLevel, float alphaFactor)
-{
-    const auto r = square.getWidth() / 2.0f;
-    const auto f = 0.08f * square.getWidth();
-    const auto centre = square.getCentre();
-    const auto innerProportion = (r - f) / r;
-
-    const auto ring = slider.findColour (juce::Slider::trackColourId).brighter (0.15f * hoverLevel).withMultipliedAlpha (alphaFactor);
-    juce::Path ringPath;
-    ringPath.addPieSegment (square, 0.0f, juce::MathConstants<float>::twoPi, innerProportion);
-    PointerState::drawSoftShadow (g, slider, ringPath);
-
-    if (hovered && currentAngle < endAngle)
-        g.setGradientFill (juce::ColourGradient (ring, pointOnCircle (centre, r - f, endAngle),
-                                                 ring.interpolatedWith (mainColour, 0.3f * hoverLevel),
-                                                 pointOnCircle (centre, r - f, currentAngle), false));
-    else
-        g.setColour (ring);
-    g.fillPath (ringPath);
-
-    auto arcStart = startAngle;
-    if ((bool) slider.getProperties().getWithDefault (centeredProperty, false) && slider.isDoubleClickReturnEnabled())
-        arcStart = startAngle + (endAngle - startAngle) * (float) slider.valueToProportionOfLength (slider.getDoubleClickReturnValue());
-
-    juce::Path arc;
-    arc.addPieSegment (square, juce::jmin (arcStart, currentAngle), juce::jmax (arcStart, currentAngle), innerProportion);
-    g.setColour (valueColour);
-    g.fillPath (arc);
-
-    // Rounded caps on the ring's mid radius; translucent caps keep off the arc.
-    const auto midRadius = r - f / 2.0f;
-    const auto opaque = valueColour.isOpaque();
-    const auto cap = [&] (float angle, bool before)
-    {
-        juce::Path p;
-        if (opaque)
-            p.addRoundedRectangle (-f / 2.0f, -midRadius - f / 2.0f, f, f, 0.4f * f);
-        else if (before)
-            p.addRoundedRectangle (-f / 2.0f, -midRadius - f / 2.0f, f / 2.0f, f, 0.4f * f, 0.4f * f, true, false, true, false);
-        else
-            p.addRoundedRectangle (0.0f, -midRadius - f / 2.0f, f / 2.0f, f, 0.4f * f, 0.4f * f, false, true, false, true);
-        p.applyTransform (juce::AffineTransform::rotation (angle).translated (centre));
-        g.fillPath (p);
-    };
-    cap (startAngle, true);
-    cap (currentAngle, false);
+    KnobPainter::drawKnob (g, slider, square, { startAngle, endAngle, current }, value, mainColour, hovered, hover, alphaFactor);
 }
 
 int OrynLookAndFeel::getSliderThumbRadius (juce::Slider&)
@@ -645,101 +541,6 @@ juce::Label* OrynLookAndFeel::createSliderTextBox (juce::Slider& slider)
     label->setColour (juce::TextEditor::highlightColourId, highlight);
     label->setColour (juce::TextEditor::highlightedTextColourId, highlight.contrasting (0.8f));
     return label;
-}
-
-//==============================================================================
-bool OrynLookAndFeel::SliderLabelComp::isFilteredPress (const juce::ModifierKeys& mods) noexcept
-{
-    return mv::pluginCore::ComponentIgnoringRightButton<juce::Label>::isFilteredPress (mods);
-}
-
-juce::Slider* OrynLookAndFeel::SliderLabelComp::findRotarySlider() const
-{
-    auto* slider = findParentComponentOfClass<juce::Slider>();
-    return slider != nullptr && slider->isRotary() ? slider : nullptr;
-}
-
-void OrynLookAndFeel::SliderLabelComp::repaintSlider() const
-{
-    if (auto* slider = findParentComponentOfClass<juce::Slider>())
-        slider->repaint();
-}
-
-void OrynLookAndFeel::SliderLabelComp::mouseEnter (const juce::MouseEvent&)
-{
-    repaintSlider();
-}
-
-void OrynLookAndFeel::SliderLabelComp::mouseExit (const juce::MouseEvent&)
-{
-    repaintSlider();
-}
-
-void OrynLookAndFeel::SliderLabelComp::mouseDown (const juce::MouseEvent& e)
-{
-    if (isFilteredPress (e.mods))
-        return;
-    if (auto* slider = findRotarySlider())
-        slider->mouseDown (e.getEventRelativeTo (slider));
-}
-
-void OrynLookAndFeel::SliderLabelComp::mouseDrag (const juce::MouseEvent& e)
-{
-    if (auto* slider = findRotarySlider())
-        slider->mouseDrag (e.getEventRelativeTo (slider));
-}
-
-void OrynLookAndFeel::SliderLabelComp::mouseUp (const juce::MouseEvent& e)
-{
-    if (isFilteredPress (e.mods))
-        return;
-
-    // An interval picker opens its menu on a click without drag instead of an editor.
-    if (auto* pitch = findParentComponentOfClass<PitchNoteSlider>())
-    {
-        if (! e.mouseWasDraggedSinceMouseDown())
-            pitch->showMenu (*this);
-
-        auto& slider = pitch->getSlider();
-        slider.mouseUp (e.getEventRelativeTo (&slider));
-        slider.repaint();
-        return;
-    }
-
-    // A click without a drag edits the value; a drag only turned the knob.
-    if (isEditableOnSingleClick() && isEnabled() && contains (e.getPosition()) && ! e.mouseWasDraggedSinceMouseDown())
-        showEditor();
-
-    if (auto* slider = findRotarySlider())
-    {
-        slider->mouseUp (e.getEventRelativeTo (slider));
-        slider->repaint();
-    }
-}
-
-void OrynLookAndFeel::SliderLabelComp::mouseDoubleClick (const juce::MouseEvent& e)
-{
-    if (isFilteredPress (e.mods))
-        return;
-    if (isEditableOnDoubleClick() && isEnabled())
-        showEditor();
-}
-
-void OrynLookAndFeel::SliderLabelComp::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
-{
-    if (auto* slider = findRotarySlider())
-        slider->mouseWheelMove (e.getEventRelativeTo (slider), wheel);
-}
-
-juce::TextEditor* OrynLookAndFeel::SliderLabelComp::createEditorComponent()
-{
-    auto* textEditor = juce::Label::createEditorComponent();
-    const auto labelFont = getLookAndFeel().getLabelFont (*this);
-    textEditor->setBorder ({});
-    textEditor->setJustification (getJustificationType());
-    textEditor->setFont (labelFont);
-    textEditor->setIndents (4, juce::roundToInt (((float) getHeight() - labelFont.getHeight()) * 0.5f));
-    return textEditor;
 }
 
 //==============================================================================

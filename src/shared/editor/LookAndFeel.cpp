@@ -3,9 +3,13 @@
 #include "CountedSingleton.h"
 #include "SharedColourIds.h"
 
-#if JUCE_LINUX || JUCE_BSD
+// The framework draws with FreeType on Linux; its headers are on the plug-in's include path.
+#if (JUCE_LINUX || JUCE_BSD) && __has_include(<ft2build.h>)
+    #define MV_PARSE_FONTS_WITH_FREETYPE 1
     #include <ft2build.h>
     #include FT_FREETYPE_H
+#else
+    #define MV_PARSE_FONTS_WITH_FREETYPE 0
 #endif
 
 namespace mv::pluginCore
@@ -26,7 +30,7 @@ namespace
         that it parsed: bad data would crash the host. Parse it here first. */
     bool isParsableFont (const EmbeddedData& data)
     {
-#if JUCE_LINUX || JUCE_BSD
+#if MV_PARSE_FONTS_WITH_FREETYPE
         FT_Library library = nullptr;
         if (FT_Init_FreeType (&library) != 0)
             return false;
@@ -89,7 +93,8 @@ int LookAndFeel::getFontHolderUseCount() noexcept
 }
 
 LookAndFeel::LookAndFeel (const ProductInfo::Fonts& fontData)
-    : sharedFonts (SharedFonts::acquire ([&fontData] { return std::make_unique<FontHolder> (fontData); })),
+    : sharedFonts (SharedFonts::acquire ([&fontData]
+                                         { return std::make_unique<FontHolder> (fontData); })),
       regularFont (sharedFonts.regular),
       semiBoldFont (sharedFonts.semiBold),
       boldFont (sharedFonts.bold),
@@ -135,9 +140,7 @@ juce::Typeface::Ptr LookAndFeel::getTypefaceForFont (const juce::Font& font)
 }
 
 //==============================================================================
-void LookAndFeel::drawScrollbar (juce::Graphics& g, juce::ScrollBar& bar, int x, int y, int width, int height,
-                                 bool isScrollbarVertical, int thumbStartPosition, int thumbSize,
-                                 bool isMouseOver, bool)
+void LookAndFeel::drawScrollbar (juce::Graphics& g, juce::ScrollBar& bar, int x, int y, int width, int height, bool isScrollbarVertical, int thumbStartPosition, int thumbSize, bool isMouseOver, bool)
 {
     if (juce::approximatelyEqual (bar.getRangeLimit().getLength(), bar.getCurrentRangeSize()))
         return;
@@ -165,8 +168,7 @@ juce::Font LookAndFeel::getTextButtonFont (juce::TextButton& button, int buttonH
     return labelFont.withHeight (juce::jmin (0.9f * fitted, 0.7f * h));
 }
 
-void LookAndFeel::drawTreeviewPlusMinusBox (juce::Graphics& g, const juce::Rectangle<float>& area,
-                                            juce::Colour backgroundColour, bool isOpen, bool isMouseOver)
+void LookAndFeel::drawTreeviewPlusMinusBox (juce::Graphics& g, const juce::Rectangle<float>& area, juce::Colour backgroundColour, bool isOpen, bool isMouseOver)
 {
     const auto box = area.reduced (0.0f, area.getHeight() / 3.0f);
     juce::Path triangle;
@@ -185,11 +187,7 @@ juce::CaretComponent* LookAndFeel::createCaretComponent (juce::Component* keyFoc
     return new MyCaretComponent (keyFocusOwner, 1);
 }
 
-void LookAndFeel::drawFileBrowserRow (juce::Graphics& g, int width, int height,
-                                      const juce::File&, const juce::String& filename, juce::Image* icon,
-                                      const juce::String& fileSizeDescription, const juce::String& fileTimeDescription,
-                                      bool isDirectory, bool isItemSelected, int,
-                                      juce::DirectoryContentsDisplayComponent& list)
+void LookAndFeel::drawFileBrowserRow (juce::Graphics& g, int width, int height, const juce::File&, const juce::String& filename, juce::Image* icon, const juce::String& fileSizeDescription, const juce::String& fileTimeDescription, bool isDirectory, bool isItemSelected, int, juce::DirectoryContentsDisplayComponent& list)
 {
     auto* listComponent = dynamic_cast<juce::Component*> (&list);
     const auto listColour = [&] (int id)
@@ -209,8 +207,7 @@ void LookAndFeel::drawFileBrowserRow (juce::Graphics& g, int width, int height,
     if (! noIcon && icon != nullptr && icon->isValid())
     {
         textX = juce::roundToInt (1.5f * (float) height);
-        g.drawImageWithin (*icon, 2, 2, textX - 4, height - 4,
-                           juce::RectanglePlacement::centred | juce::RectanglePlacement::onlyReduceInSize, false);
+        g.drawImageWithin (*icon, 2, 2, textX - 4, height - 4, juce::RectanglePlacement::centred | juce::RectanglePlacement::onlyReduceInSize, false);
     }
 
     g.setColour (listColour (isItemSelected ? juce::DirectoryContentsDisplayComponent::highlightedTextColourId

@@ -42,18 +42,11 @@ public:
     //==============================================================================
     juce::Typeface::Ptr getTypefaceForFont (const juce::Font& font) override;
 
-    void drawScrollbar (juce::Graphics&, juce::ScrollBar&, int x, int y, int width, int height,
-                        bool isScrollbarVertical, int thumbStartPosition, int thumbSize,
-                        bool isMouseOver, bool isMouseDown) override;
+    void drawScrollbar (juce::Graphics&, juce::ScrollBar&, int x, int y, int width, int height, bool isScrollbarVertical, int thumbStartPosition, int thumbSize, bool isMouseOver, bool isMouseDown) override;
     juce::Font getTextButtonFont (juce::TextButton&, int buttonHeight) override;
-    void drawTreeviewPlusMinusBox (juce::Graphics&, const juce::Rectangle<float>& area,
-                                   juce::Colour backgroundColour, bool isOpen, bool isMouseOver) override;
+    void drawTreeviewPlusMinusBox (juce::Graphics&, const juce::Rectangle<float>& area, juce::Colour backgroundColour, bool isOpen, bool isMouseOver) override;
     juce::CaretComponent* createCaretComponent (juce::Component* keyFocusOwner) override;
-    void drawFileBrowserRow (juce::Graphics&, int width, int height,
-                             const juce::File& file, const juce::String& filename, juce::Image* icon,
-                             const juce::String& fileSizeDescription, const juce::String& fileTimeDescription,
-                             bool isDirectory, bool isItemSelected, int itemIndex,
-                             juce::DirectoryContentsDisplayComponent&) override;
+    void drawFileBrowserRow (juce::Graphics&, int width, int height, const juce::File& file, const juce::String& filename, juce::Image* icon, const juce::String& fileSizeDescription, const juce::String& fileTimeDescription, bool isDirectory, bool isItemSelected, int itemIndex, juce::DirectoryContentsDisplayComponent&) override;
     juce::Font getPopupMenuFont() override;
     void drawLabel (juce::Graphics&, juce::Label&) override;
     juce::Font getLabelFont (juce::Label&) override;

@@ -3,6 +3,7 @@
 #include "LookAndFeel.h"
 #include "PluginMoveDetector.h"
 #include "SharedLookAndFeel.h"
+#include "processor/EditorSizing.h"
 #include "processor/PluginProcessor.h"
 #include "services/UpdateChecker.h"
 
@@ -19,13 +20,10 @@ namespace mv::pluginCore
     update machinery. Products derive from it and add their panels. */
 class PluginEditor : public juce::AudioProcessorEditor,
                      public UpdateChecker::Listener,
-                     public PluginMoveDetector::Listener
+                     public PluginMoveDetector::Listener,
+                     public EditorSizing
 {
 public:
-    struct SizeLimits
-    {
-        int minimumWidth = 0, minimumHeight = 0, maximumWidth = 0, maximumHeight = 0;
-    };
 
     /** A display as the size policy sees it: its whole area and the part left free by menu
         bars and docks. */
@@ -39,9 +37,9 @@ public:
     ~PluginEditor() override;
 
     //==============================================================================
-    virtual SizeLimits getSizeLimits() const = 0;
+    SizeLimits getSizeLimits() const override = 0;
     /** Width / height, or 0 for a free ratio. */
-    virtual double getAspectRatio() const = 0;
+    double getAspectRatio() const override = 0;
     void versionChecked (UpdateChecker&, bool updateAvailable, juce::int64 releaseDate) override;
     void changeLogReceived (UpdateChecker&, const juce::String& changeLog) override;
     /** Side of the corner resizer: 5 % of the editor height. */
@@ -55,7 +53,7 @@ public:
 
     //==============================================================================
     /** Called once the first size is set; from then on resizes are remembered in the settings. */
-    void setInitialised() noexcept { initialised = true; }
+    void setInitialised() override { initialised = true; }
     bool isInitialised() const noexcept { return initialised; }
 
     juce::ComponentBoundsConstrainer& getSizeConstrainer() noexcept { return constrainer; }

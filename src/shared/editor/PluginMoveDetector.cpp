@@ -34,7 +34,8 @@ void PluginMoveDetector::tick()
     if (nowActive != active)
     {
         active = nowActive;
-        listeners.call ([this] (Listener& l) { l.foregroundChanged (*this, ! active); });
+        listeners.call ([this] (Listener& l)
+                        { l.foregroundChanged (*this, ! active); });
     }
 
     if (! active)
@@ -49,7 +50,8 @@ void PluginMoveDetector::tick()
         return;
 
     lastPosition = position;
-    listeners.call ([this] (Listener& l) { l.editorMoved (*this); });
+    listeners.call ([this] (Listener& l)
+                    { l.editorMoved (*this); });
 
     auto* editor = watched.getComponent();
     if (editor == nullptr)
@@ -63,7 +65,8 @@ void PluginMoveDetector::tick()
     if (nowEven != evenScale)
     {
         evenScale = nowEven;
-        listeners.call ([this] (Listener& l) { l.scaleChanged (*this, evenScale); });
+        listeners.call ([this] (Listener& l)
+                        { l.scaleChanged (*this, evenScale); });
     }
 }
 } // namespace mv::pluginCore

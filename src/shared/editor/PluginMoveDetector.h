@@ -34,7 +34,8 @@ public:
     void tick();
 
     /** How the foreground state is read; tests replace it. */
-    std::function<bool()> isForeground = [] { return juce::Process::isForegroundProcess(); };
+    std::function<bool()> isForeground = []
+    { return juce::Process::isForegroundProcess(); };
 
     static constexpr int tickIntervalMs = 59;
 

@@ -15,14 +15,17 @@ class SharedLookAndFeel
 public:
     template <typename... Args>
     explicit SharedLookAndFeel (const Args&... argsForFirstInstance)
-        : object (Singleton::acquire ([&] { return std::make_unique<T> (argsForFirstInstance...); },
-                                      [] (T& created) { makeDefault (&created); }))
+        : object (Singleton::acquire ([&]
+                                      { return std::make_unique<T> (argsForFirstInstance...); },
+                                      [] (T& created)
+                                      { makeDefault (&created); }))
     {
     }
 
     ~SharedLookAndFeel()
     {
-        Singleton::release ([] (T&) { makeDefault (nullptr); });
+        Singleton::release ([] (T&)
+                            { makeDefault (nullptr); });
     }
 
     T& get() const noexcept { return object; }

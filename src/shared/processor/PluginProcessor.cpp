@@ -1,8 +1,8 @@
 #include "PluginProcessor.h"
 
+#include "EditorSizing.h"
 #include "StateChunk.h"
 #include "ValueTreeMerge.h"
-#include "editor/PluginEditor.h"
 #include "presets/PresetFolders.h"
 #include "presets/PresetReference.h"
 
@@ -155,22 +155,22 @@ juce::AudioProcessorEditor* PluginProcessor::createEditor()
     const auto height = remembered (editorHeight, defaultHeightKey, defaultEditorHeight);
     editor->setBounds (editor->getX(), editor->getY(), width, height);
 
-    auto* pluginEditor = dynamic_cast<PluginEditor*> (editor);
+    auto* sizing = dynamic_cast<EditorSizing*> (editor);
     if (auto* constrainer = editor->getConstrainer())
     {
-        if (pluginEditor != nullptr)
+        if (sizing != nullptr)
         {
-            const auto limits = pluginEditor->getSizeLimits();
+            const auto limits = sizing->getSizeLimits();
             constrainer->setSizeLimits (limits.minimumWidth, limits.minimumHeight, limits.maximumWidth, limits.maximumHeight);
-            constrainer->setFixedAspectRatio (pluginEditor->getAspectRatio());
+            constrainer->setFixedAspectRatio (sizing->getAspectRatio());
         }
         constrainer->checkComponentBounds (editor);
     }
 
     editor->sendLookAndFeelChange();
 
-    if (pluginEditor != nullptr)
-        pluginEditor->setInitialised();
+    if (sizing != nullptr)
+        sizing->setInitialised();
     return editor;
 }
 
