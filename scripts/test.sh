@@ -24,5 +24,10 @@ if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
     xvfb=(xvfb-run -a -s "-screen 0 1920x1080x24")
 fi
 
-# A second try only for a test that failed: the loopback-network tests share the machine.
-"${xvfb[@]}" ctest --test-dir "$dir" --output-on-failure --timeout 300 -j2 --repeat until-pass:2
+# Every test must pass at the first run. Only the update checks, which talk to a server on
+# the loopback network that other programs on the machine share, get a second try.
+loopback='^UpdateCheck\.'
+status=0
+"${xvfb[@]}" ctest --test-dir "$dir" --output-on-failure --timeout 300 -j2 -E "$loopback" || status=$?
+ctest --test-dir "$dir" --output-on-failure --timeout 300 -j2 -R "$loopback" --repeat until-pass:2 || status=$?
+exit $status

@@ -1,6 +1,7 @@
 #include "OrynAudioProcessor.h"
 
 #include "OrynParams.h"
+#include "OrynProductInfo.h"
 #include "editor/OrynAudioProcessorEditor.h"
 #include "presets/PresetFolders.h"
 
@@ -13,11 +14,12 @@ constexpr const char* interfaceLanguage = "en";
 
 mv::pluginCore::PresetLocations OrynAudioProcessor::makePresetLocations()
 {
-    return mv::pluginCore::PresetFolders::makeLocations (makerName, pluginName, presetExtension);
+    const auto& product = OrynProductInfo::get();
+    return mv::pluginCore::PresetFolders::makeLocations (product.makerName, product.productName, presetExtension);
 }
 
 OrynAudioProcessor::OrynAudioProcessor()
-    : PluginProcessor (OrynParams::createParameterLayout(), makePresetLocations()),
+    : PluginProcessor (OrynProductInfo::get(), OrynParams::createParameterLayout(), makePresetLocations()),
       engine (std::make_unique<OrynEngine>())
 {
     auto& state = getParameterState();

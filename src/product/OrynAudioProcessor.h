@@ -13,7 +13,6 @@ public:
     OrynAudioProcessor();
     ~OrynAudioProcessor() override;
 
-    const juce::String getName() const override { return pluginName; }
     double getTailLengthSeconds() const override;
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
     void releaseResources() override {}
@@ -27,8 +26,6 @@ public:
     juce::String getVersionText() const override;
     juce::AudioProcessorEditor* createEditorInstance() override;
 
-    static constexpr const char* pluginName = "Oryn";
-    static constexpr const char* makerName = "Morvak";
     static constexpr const char* presetExtension = ".mvpreset";
 
     static mv::pluginCore::PresetLocations makePresetLocations();

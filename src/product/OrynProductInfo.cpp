@@ -12,8 +12,9 @@ mv::pluginCore::EmbeddedData embedded (const char* data, int size)
 mv::pluginCore::ProductInfo makeInfo()
 {
     mv::pluginCore::ProductInfo info;
-    info.makerName = "Morvak";
-    info.productName = "Oryn";
+    // The names the plug-in's build gives its hosts.
+    info.makerName = JucePlugin_Manufacturer;
+    info.productName = JucePlugin_Name;
     info.versionString = JucePlugin_VersionString;
     info.translations = {
         { "en", embedded (OrynBinaryData::english_txt, OrynBinaryData::english_txtSize) },

@@ -3,9 +3,15 @@
 #include "OfflineRenderer.h"
 #include "PluginInfo.h"
 #include "PluginLoader.h"
+#include "TailMeasurement.h"
 #include "TestFolders.h"
 
 #include <gtest/gtest.h>
+
+JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wshadow", "-Wnon-virtual-dtor", "-Wzero-as-null-pointer-constant", "-Wextra-semi", "-Wunused-parameter")
+#include <pluginterfaces/vst/ivstcomponent.h>
+#include <pluginterfaces/vst/ivstunits.h>
+JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 
 #include <complex>
 #include <iostream>
@@ -117,6 +123,54 @@ TEST (HostedPlugin, AnnouncesItselfAsAStereoReverb)
                               && (layout.input == juce::AudioChannelSet::stereo() || layout.input == juce::AudioChannelSet::mono());
         EXPECT_EQ (PluginInfo::supportsLayout (*instance, layout), expected) << layout.name;
     }
+}
+
+namespace
+{
+/** The names in the VST3 program lists of a hosted plug-in, as a host reads them through the
+    plug-in's unit information (JUCE's own hosting reads them only with a program parameter,
+    which a plug-in with one program has not). */
+juce::StringArray vst3ProgramNames (juce::AudioPluginInstance& instance)
+{
+    struct Visitor final : juce::ExtensionsVisitor
+    {
+        void visitVST3Client (const VST3Client& client) override { component = client.getIComponentPtr(); }
+        Steinberg::Vst::IComponent* component = nullptr;
+    } visitor;
+    instance.getExtensions (visitor);
+
+    juce::StringArray names;
+    Steinberg::Vst::IUnitInfo* units = nullptr;
+    if (visitor.component == nullptr
+        || visitor.component->queryInterface (Steinberg::Vst::IUnitInfo_iid, reinterpret_cast<void**> (&units)) != Steinberg::kResultOk
+        || units == nullptr)
+        return names;
+
+    for (Steinberg::int32 list = 0; list < units->getProgramListCount(); ++list)
+    {
+        Steinberg::Vst::ProgramListInfo info{};
+        if (units->getProgramListInfo (list, info) != Steinberg::kResultOk)
+            continue;
+
+        for (Steinberg::int32 program = 0; program < info.programCount; ++program)
+        {
+            Steinberg::Vst::String128 name{};
+            if (units->getProgramName (info.id, program, name) == Steinberg::kResultOk)
+                names.add (juce::String (juce::CharPointer_UTF16 (reinterpret_cast<const juce::CharPointer_UTF16::CharType*> (name))));
+        }
+    }
+
+    units->release();
+    return names;
+}
+} // namespace
+
+TEST (HostedPlugin, ItsOneProgramHasAName)
+{
+    // Hosts list the program list's entries; a blank one looks broken.
+    auto instance = loadPlugin();
+    ASSERT_NE (instance, nullptr);
+    EXPECT_EQ (vst3ProgramNames (*instance), juce::StringArray ("Default"));
 }
 
 TEST (HostedPlugin, StateSurvivesTheVst3Boundary)
@@ -381,3 +435,72 @@ TEST (HostedPlugin, RenderReportsBadInputClearly)
     EXPECT_FALSE (OfflineRenderer::applySetting (*instance, "noSuchParameter", "1", settingError));
     EXPECT_TRUE (settingError.contains ("noSuchParameter"));
 }
+
+namespace
+{
+const juce::File factoryLibrary{ ORYN_FACTORY_PRESETS_DIR };
+
+std::vector<std::string> factoryPresetPaths()
+{
+    juce::Array<juce::File> found;
+    (void) factoryLibrary.findChildFiles (found, juce::File::findFiles, true, "*.mvpreset");
+    found.sort();
+    std::vector<std::string> paths;
+    for (const auto& file : found)
+        paths.push_back (file.getRelativePathFrom (factoryLibrary).toStdString());
+    return paths;
+}
+
+std::string presetCaseName (const testing::TestParamInfo<std::string>& info)
+{
+    std::string name;
+    for (auto c : info.param.substr (0, info.param.rfind ('.')))
+        name += std::isalnum ((unsigned char) c) != 0 ? c : '_';
+    return name;
+}
+
+class HostedFactoryPreset : public testing::TestWithParam<std::string>
+{
+};
+} // namespace
+
+TEST_P (HostedFactoryPreset, RingsOnWithoutClippingAfterABurst)
+{
+    // Through the bundle as the command-line host renders it: the preset file applied as the
+    // preset manager would, a 0.3 s noise burst at -6 dBFS, then two seconds of tail.
+    constexpr double burstSeconds = 0.3, tailSeconds = 2.0;
+    constexpr double audibleTailDb = -40.0;
+
+    juce::AudioBuffer<float> burst (2, (int) (burstSeconds * sampleRate));
+    juce::Random random (11);
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < burst.getNumSamples(); ++i)
+            burst.setSample (ch, i, 0.5f * (2.0f * random.nextFloat() - 1.0f));
+
+    const auto folder = oryn::test::TestFolders::root().getChildFile ("presets");
+    (void) folder.createDirectory();
+    const auto input = folder.getChildFile ("burst.wav");
+    const auto output = folder.getChildFile ("preset-out.wav");
+    ASSERT_TRUE (writeWav (input, burst, sampleRate, 32));
+
+    OfflineRenderer::Options options;
+    options.bundle = bundle;
+    options.input = input;
+    options.output = output;
+    options.blockSize = blockSize;
+    options.tailSeconds = tailSeconds;
+    options.presetFile = factoryLibrary.getChildFile (GetParam());
+    juce::String error;
+    ASSERT_TRUE (OfflineRenderer::render (options, error)) << error;
+
+    const auto rendered = readWav (output);
+    ASSERT_EQ (rendered.getNumChannels(), 2);
+    ASSERT_EQ (rendered.getNumSamples(), burst.getNumSamples() + (int) std::lround (tailSeconds * sampleRate));
+    ASSERT_TRUE (TailMeasurement::isFinite (rendered));
+    EXPECT_LT (TailMeasurement::peak (rendered), 1.0f);
+
+    const auto tailStart = burst.getNumSamples();
+    EXPECT_GT (TailMeasurement::rmsDb (rendered, tailStart, tailStart + (int) sampleRate), audibleTailDb) << "no tail after the input stops";
+}
+
+INSTANTIATE_TEST_SUITE_P (Factory, HostedFactoryPreset, testing::ValuesIn (factoryPresetPaths()), presetCaseName);

@@ -11,7 +11,9 @@ struct Target
 {
     static constexpr std::uint32_t aliveMark = 0x600dF00d;
 
-    ~Target() { mark.store (0); }
+    ~Target() { retire(); }
+
+    void retire() { mark.store (0); }
 
     void called (std::atomic<int>& violations)
     {
@@ -100,15 +102,29 @@ TEST (ConcurrentListenerList, WalksOnOtherThreadsNeverReachARemovedListener)
     };
     std::thread first (walker), second (walker);
 
-    constexpr int rounds = 3000;
-    for (int i = 0; i < rounds; ++i)
+    while (walks.load() == 0)
+        std::this_thread::yield();
+
+    // Removed targets are retired (marked dead) as soon as removal returns and freed only at
+    // the end, so that a late call is seen as such: a freed one could be reused by the next
+    // target and look alive.
+    std::vector<std::unique_ptr<Target>> retired;
+
+    // The rounds must overlap the walks however late the walkers start on a loaded machine,
+    // so they go on until enough walks have run during them; no timing is assumed.
+    constexpr int minimumRounds = 3000;
+    constexpr long minimumWalksDuringRounds = 1000;
+    const auto walksBefore = walks.load();
+
+    for (int i = 0; i < minimumRounds || walks.load() - walksBefore < minimumWalksDuringRounds; ++i)
     {
         auto target = std::make_unique<Target>();
         list.add (target.get());
         if (i % 2 == 0)
             std::this_thread::yield();
         list.remove (target.get());
-        target.reset(); // destroyed right after removal returns
+        target->retire();
+        retired.push_back (std::move (target));
     }
 
     running.store (false);
@@ -116,7 +132,6 @@ TEST (ConcurrentListenerList, WalksOnOtherThreadsNeverReachARemovedListener)
     second.join();
 
     EXPECT_EQ (violations.load(), 0);
-    EXPECT_GT (walks.load(), 0);
     EXPECT_GT (permanent.calls.load(), 0);
 }
 

@@ -188,14 +188,20 @@ TEST_F (PresetReferenceTest, ForeignRootStillSetsTheReferenceButNoValues)
 
 TEST_F (PresetReferenceTest, OlderWindowsPathsResolveToTheFactoryAndUserFolders)
 {
-    EXPECT_EQ (PresetReference::resolveOlderPath ("C:\\ProgramData\\Morvak\\Oryn\\presets\\A.mvpreset"),
+    const auto resolve = [this] (const juce::String& path)
+    { return PresetReference::resolveOlderPath (path, manager().getMakerName()); };
+
+    EXPECT_EQ (resolve ("C:\\ProgramData\\Morvak\\Oryn\\presets\\A.mvpreset"),
                manager().getFactoryFolder().getChildFile ("A.mvpreset"));
-    EXPECT_EQ (PresetReference::resolveOlderPath ("D:\\Users\\bob\\AppData\\Roaming\\Morvak\\Oryn\\presets\\A.mvpreset"),
+    EXPECT_EQ (resolve ("D:\\Users\\bob\\AppData\\Roaming\\Morvak\\Oryn\\presets\\A.mvpreset"),
                manager().getUserFolder().getChildFile ("A.mvpreset"));
-    EXPECT_EQ (PresetReference::resolveOlderPath ("/home/bob/A.mvpreset"), juce::File ("/home/bob/A.mvpreset"));
-    EXPECT_EQ (PresetReference::resolveOlderPath ("~/A.mvpreset"), TestFolders::home().getChildFile ("A.mvpreset"));
-    EXPECT_EQ (PresetReference::resolveOlderPath ("presets/A.mvpreset"), juce::File());
-    EXPECT_EQ (PresetReference::resolveOlderPath ("presets\\A.mvpreset"), juce::File());
+    EXPECT_EQ (resolve ("/home/bob/A.mvpreset"), juce::File ("/home/bob/A.mvpreset"));
+    EXPECT_EQ (resolve ("~/A.mvpreset"), TestFolders::home().getChildFile ("A.mvpreset"));
+    EXPECT_EQ (resolve ("presets/A.mvpreset"), juce::File());
+    EXPECT_EQ (resolve ("presets\\A.mvpreset"), juce::File());
+
+    // Another maker's library folder is not ours.
+    EXPECT_EQ (resolve ("C:\\ProgramData\\Other\\Oryn\\presets\\A.mvpreset"), juce::File());
 }
 
 TEST_F (PresetReferenceTest, OlderChunkLoadsTheFactoryPresetThenAppliesItsOwnValues)

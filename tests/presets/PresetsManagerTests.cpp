@@ -278,6 +278,10 @@ TEST_F (PresetsManagerTest, AutomationOnAnotherThreadNeverReachesARemovedListene
                                     dirtyWalks.fetch_add (1);
                                 } });
 
+    // On a loaded machine the thread may start late: the rounds must overlap its walks.
+    while (dirtyWalks.load() == 0)
+        std::this_thread::yield();
+
     constexpr int rounds = 2000;
     for (int i = 0; i < rounds; ++i)
     {
@@ -294,5 +298,101 @@ TEST_F (PresetsManagerTest, AutomationOnAnotherThreadNeverReachesARemovedListene
 
     EXPECT_EQ (violations.load(), 0);
     EXPECT_GT (dirtyWalks.load(), 0);
+}
+
+/** Stands in for the system's save dialog: records what it was asked and answers at once. */
+struct ScriptedChooser final : mv::pluginCore::PresetSaveChooser
+{
+    explicit ScriptedChooser (juce::File answerToGive) : answer (std::move (answerToGive)) {}
+
+    void chooseFile (const juce::String& titleAsked, const juce::File& folder, const juce::String& pattern, Callback onChosen) override
+    {
+        title = titleAsked;
+        startFolder = folder;
+        wildcard = pattern;
+        onChosen (answer);
+    }
+
+    juce::File answer;
+    juce::String title, wildcard;
+    juce::File startFolder;
+};
+
+TEST_F (PresetsManagerTest, SaveAsAsksTheChooserThenSavesToItsAnswer)
+{
+    const auto target = userFile ("Chosen.mvpreset");
+    auto chooser = std::make_unique<ScriptedChooser> (target);
+    auto& asked = *chooser;
+    manager().setSaveChooser (std::move (chooser));
+
+    manager().markDirty();
+    manager().savePresetAs (false);
+
+    EXPECT_EQ (asked.title, "save...");
+    EXPECT_EQ (asked.startFolder, manager().getUserFolder());
+    EXPECT_EQ (asked.wildcard, "*.mvpreset");
+    EXPECT_TRUE (target.existsAsFile());
+    EXPECT_EQ (manager().getCurrentPresetFile(), target);
+    EXPECT_FALSE (manager().isDirty());
+
+    // A cancelled dialog changes nothing.
+    asked.answer = juce::File();
+    manager().markDirty();
+    manager().savePresetAs (true);
+    EXPECT_EQ (manager().getCurrentPresetFile(), target);
+    EXPECT_TRUE (manager().isDirty());
+}
+
+/** The narrow state interface the preset model works through, without any processor. */
+struct PlainStateSource final : mv::pluginCore::StateXmlSource
+{
+    std::unique_ptr<juce::XmlElement> createStateXml (bool includeEditorState) override
+    {
+        auto xml = std::make_unique<juce::XmlElement> ("Plain");
+        xml->setAttribute ("value", value);
+        xml->setAttribute ("editor", includeEditorState ? 1 : 0);
+        return xml;
+    }
+
+    void setStateFromXml (const juce::XmlElement& element, bool includeEditorState) override
+    {
+        if (element.hasTagName ("Plain"))
+            value = element.getIntAttribute ("value");
+        appliedWithEditorState = includeEditorState;
+    }
+
+    int value = 0;
+    bool appliedWithEditorState = true;
+};
+
+TEST (PresetModel, SavesAndLoadsThroughTheStateInterfaceAlone)
+{
+    TestFolders::clear();
+    const auto folder = TestFolders::dataHome().getChildFile ("plain-presets");
+    ASSERT_TRUE (folder.createDirectory());
+
+    mv::pluginCore::PresetLocations locations;
+    locations.userFolder = folder;
+    locations.extension = ".plain";
+
+    PlainStateSource source;
+    mv::pluginCore::PresetsManager model (source, locations);
+
+    source.value = 7;
+    const auto file = folder.getChildFile ("Seven.plain");
+    model.savePreset (file, false);
+
+    const auto written = juce::parseXML (file);
+    ASSERT_NE (written, nullptr);
+    EXPECT_EQ (written->getIntAttribute ("value"), 7);
+    EXPECT_EQ (written->getIntAttribute ("editor"), 0) << "presets never carry editor state";
+
+    source.value = 1;
+    model.markDirty();
+    model.loadPreset (file);
+    EXPECT_EQ (source.value, 7);
+    EXPECT_FALSE (source.appliedWithEditorState);
+    EXPECT_FALSE (model.isDirty());
+    EXPECT_EQ (model.getCurrentPresetFile(), file);
 }
 } // namespace

@@ -1,5 +1,5 @@
 #include "CaseNames.h"
-#include "processor/XmlTextGuard.h"
+#include "xml/XmlTextGuard.h"
 
 #include <gtest/gtest.h>
 

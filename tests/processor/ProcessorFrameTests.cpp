@@ -80,19 +80,29 @@ TEST (ProcessorFrame, HostAnswers)
     EXPECT_FALSE (processor.isMidiEffect());
     EXPECT_TRUE (processor.hasEditor());
     EXPECT_FALSE (processor.supportsDoublePrecisionProcessing());
+    // One program, with a name: hosts list it, and a blank entry looks broken.
     EXPECT_EQ (processor.getNumPrograms(), 1);
     EXPECT_EQ (processor.getCurrentProgram(), 0);
-    EXPECT_TRUE (processor.getProgramName (0).isEmpty());
+    EXPECT_EQ (processor.getProgramName (0), "Default");
+    EXPECT_TRUE (processor.getProgramName (1).isEmpty());
+    EXPECT_TRUE (processor.getProgramName (-1).isEmpty());
 
     processor.setCurrentProgram (3);
     processor.changeProgramName (0, "renamed");
     EXPECT_EQ (processor.getCurrentProgram(), 0);
-    EXPECT_TRUE (processor.getProgramName (0).isEmpty());
+    EXPECT_EQ (processor.getProgramName (0), "Default");
 
     EXPECT_EQ (processor.getVersionString (true), "1.0.6");
     EXPECT_EQ (processor.getVersionString (false), "1.0.6");
     EXPECT_TRUE (processor.getReleaseNotesURL().endsWith ("/releaseNotes/oryn"));
     EXPECT_TRUE (processor.getProductPageURL().endsWith ("/product/oryn"));
+
+    // The names and version come from the product's description, which the build fills in.
+    const auto& product = processor.getProductInfo();
+    EXPECT_EQ (product.productName, "Oryn");
+    EXPECT_EQ (product.makerName, "Morvak");
+    EXPECT_EQ (product.versionString, "1.0.6");
+    EXPECT_EQ (product.translations.size(), 4u);
 }
 
 TEST (ProcessorFrame, VersionTextNamesTheFormat)

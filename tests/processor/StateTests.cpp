@@ -1,6 +1,7 @@
 #include "OrynAudioProcessor.h"
 #include "OrynParamIDs.h"
 #include "processor/StateChunk.h"
+#include "xml/GuardedXmlParser.h"
 
 #include <gtest/gtest.h>
 
@@ -257,10 +258,10 @@ TEST (HostState, DataAndSettingsTreesMergeKeepingTheirObjects)
     EXPECT_NE (xml->getChildByName ("Data"), nullptr) << "a non-empty data tree is written";
 }
 
-TEST (StateChunkParser, NestingDepthCountsElementsOnly)
+TEST (GuardedXmlParser, NestingDepthCountsElementsOnly)
 {
-    using mv::pluginCore::StateChunk;
-    EXPECT_EQ (StateChunk::nestingDepth ("<a><b/><c><d></d></c></a>"), 3);
-    EXPECT_EQ (StateChunk::nestingDepth ("<?xml version=\"1.0\"?><!-- x --><a x=\"<b>\"></a>"), 1);
-    EXPECT_EQ (StateChunk::parseXml (juce::String::repeatedString ("<a>", 5000)), nullptr);
+    using mv::pluginCore::GuardedXmlParser;
+    EXPECT_EQ (GuardedXmlParser::nestingDepth ("<a><b/><c><d></d></c></a>"), 3);
+    EXPECT_EQ (GuardedXmlParser::nestingDepth ("<?xml version=\"1.0\"?><!-- x --><a x=\"<b>\"></a>"), 1);
+    EXPECT_EQ (GuardedXmlParser::parse (juce::String::repeatedString ("<a>", 5000)), nullptr);
 }

@@ -1,4 +1,5 @@
 #include "OrynAudioProcessor.h"
+#include "OrynProductInfo.h"
 #include "ProductTexts.h"
 #include "TestProcessor.h"
 #include "services/LocalisedStringsManager.h"
@@ -14,6 +15,16 @@ using mv::pluginCore::PreferredLanguages;
 
 const char* const languages[] = { "en", "fr", "es", "pt" };
 
+const LocalisedStringsManager::Translations& translations()
+{
+    return OrynProductInfo::get().translations;
+}
+
+juce::String translationText (const juce::String& language)
+{
+    return LocalisedStringsManager::getTranslationText (translations(), language);
+}
+
 /** Replaces the system's preferred languages for one test and restores English after it. */
 class Localisation : public testing::Test
 {
@@ -21,7 +32,7 @@ protected:
     void TearDown() override
     {
         LocalisedStringsManager::setPreferredLanguagesSource ({});
-        LocalisedStringsManager english;
+        LocalisedStringsManager english (translations());
         english.setLanguage ("en");
     }
 
@@ -63,7 +74,7 @@ TEST_F (Localisation, FirstPreferredLanguageChoosesTheTable)
         // Only the first entry counts.
         preferLanguages ({ choice.preferred, "fr-FR" });
 
-        const LocalisedStringsManager manager;
+        const LocalisedStringsManager manager (translations());
 
         EXPECT_EQ (manager.getLanguage(), choice.language);
         EXPECT_EQ (TRANS ("Save"), choice.save);
@@ -73,7 +84,7 @@ TEST_F (Localisation, FirstPreferredLanguageChoosesTheTable)
 TEST_F (Localisation, NoPreferredLanguageGivesEnglish)
 {
     preferLanguages ({});
-    const LocalisedStringsManager manager;
+    const LocalisedStringsManager manager (translations());
     EXPECT_EQ (manager.getLanguage(), "en");
     EXPECT_EQ (TRANS ("Save as"), "Save as");
 }
@@ -104,7 +115,7 @@ TEST_F (Localisation, ProductIsEnglishOnEverySystem)
 
 TEST_F (Localisation, SetLanguageRefusesUnknownCodesWithEnglish)
 {
-    LocalisedStringsManager manager;
+    LocalisedStringsManager manager (translations());
 
     EXPECT_TRUE (manager.setLanguage ("es"));
     EXPECT_EQ (TRANS ("close"), "cerrar");
@@ -121,7 +132,7 @@ TEST_F (Localisation, SetLanguageRefusesUnknownCodesWithEnglish)
 
 TEST_F (Localisation, LookupIgnoresLetterCaseThroughTheFallback)
 {
-    LocalisedStringsManager manager;
+    LocalisedStringsManager manager (translations());
     ASSERT_TRUE (manager.setLanguage ("fr"));
 
     EXPECT_EQ (TRANS ("Save as"), "Enregistrer sous");
@@ -130,13 +141,40 @@ TEST_F (Localisation, LookupIgnoresLetterCaseThroughTheFallback)
     EXPECT_EQ (TRANS ("no such text"), "no such text");
 }
 
+TEST_F (Localisation, LanguagesAreTheOnesTheProductHandsIn)
+{
+    // Another product with its own files: only its languages exist, English is the fallback.
+    static const char englishFile[] = "language: English\n\"Save\" = \"Save\"\n";
+    static const char germanFile[] = "language: German\n\"Save\" = \"Sichern\"\n";
+    const LocalisedStringsManager::Translations files{
+        { "en", { englishFile, (int) sizeof (englishFile) - 1 } },
+        { "de", { germanFile, (int) sizeof (germanFile) - 1 } },
+        { "es", {} }, // listed but empty: not a language
+    };
+
+    preferLanguages ({ "fr-FR" });
+    LocalisedStringsManager manager (files);
+    EXPECT_EQ (manager.getLanguage(), "en");
+
+    EXPECT_TRUE (manager.setLanguage ("de"));
+    EXPECT_EQ (TRANS ("Save"), "Sichern");
+
+    for (const auto* code : { "fr", "es", "pt" })
+    {
+        SCOPED_TRACE (code);
+        EXPECT_FALSE (manager.setLanguage (code));
+        EXPECT_EQ (manager.getLanguage(), "en");
+        EXPECT_EQ (TRANS ("Save"), "Save");
+    }
+}
+
 TEST_F (Localisation, SystemLanguageReachesTheManagerOnLinux)
 {
     const auto* previous = std::getenv ("LANGUAGE");
     const std::string previousLanguage = previous != nullptr ? previous : "";
     ::setenv ("LANGUAGE", "pt_BR:en", 1);
 
-    const LocalisedStringsManager manager;
+    const LocalisedStringsManager manager (translations());
     EXPECT_EQ (manager.getLanguage(), "pt");
 
     if (previous != nullptr)
@@ -192,7 +230,7 @@ TEST (TranslationFiles, TellingRowsReadExactly)
 {
     for (size_t i = 0; i < std::size (languages); ++i)
     {
-        const juce::LocalisedStrings table (LocalisedStringsManager::getTranslationText (languages[i]), false);
+        const juce::LocalisedStrings table (translationText (languages[i]), false);
 
         for (const auto& row : tellingRows)
         {
@@ -206,7 +244,7 @@ TEST (TranslationFiles, EveryProductTextHasAnEntryInEveryFile)
 {
     for (const auto* language : languages)
     {
-        const juce::LocalisedStrings table (LocalisedStringsManager::getTranslationText (language), false);
+        const juce::LocalisedStrings table (translationText (language), false);
         const auto& mappings = table.getMappings();
 
         for (const auto* text : oryn::test::productTexts)
@@ -242,7 +280,7 @@ TEST (TranslationFiles, HeadersNameLanguageAndCountry)
     for (const auto& h : headers)
     {
         SCOPED_TRACE (h.code);
-        const juce::LocalisedStrings table (LocalisedStringsManager::getTranslationText (h.code), false);
+        const juce::LocalisedStrings table (translationText (h.code), false);
         EXPECT_EQ (table.getLanguageName(), h.name);
         EXPECT_EQ (table.getCountryCodes(), juce::StringArray (h.country));
     }
@@ -250,6 +288,6 @@ TEST (TranslationFiles, HeadersNameLanguageAndCountry)
 
 TEST (TranslationFiles, UnknownCodeGivesTheEnglishFile)
 {
-    EXPECT_EQ (LocalisedStringsManager::getTranslationText ("de"), LocalisedStringsManager::getTranslationText ("en"));
+    EXPECT_EQ (translationText ("de"), translationText ("en"));
 }
 } // namespace

@@ -1,3 +1,4 @@
+#include "OrynProductInfo.h"
 #include "TestFolders.h"
 #include "TestProcessor.h"
 #include "services/SharedSettings.h"
@@ -11,6 +12,17 @@
 namespace
 {
 using mv::pluginCore::SharedSettings;
+
+SharedSettings* acquire()
+{
+    const auto& product = OrynProductInfo::get();
+    return SharedSettings::acquireSettings (product.makerName, product.productName);
+}
+
+juce::File settingsFileOf (const mv::pluginCore::ProductInfo& product)
+{
+    return SharedSettings::getSettingsFile (product.makerName, product.productName);
+}
 
 class Settings : public testing::Test
 {
@@ -50,7 +62,11 @@ protected:
 
 TEST_F (Settings, FileLivesInTheXdgConfigFolder)
 {
-    EXPECT_EQ (SharedSettings::getSettingsFile(), settingsFile());
+    EXPECT_EQ (settingsFileOf (OrynProductInfo::get()), settingsFile());
+
+    // The folder and name come from the product handed in, nothing else.
+    EXPECT_EQ (SharedSettings::getSettingsFile ("Maker", "Other"),
+               oryn::test::TestFolders::configHome().getChildFile ("Maker/Other/Other.settings"));
 }
 
 TEST_F (Settings, RelativeXdgConfigHomeIsIgnored)
@@ -58,7 +74,7 @@ TEST_F (Settings, RelativeXdgConfigHomeIsIgnored)
     const auto configHome = oryn::test::TestFolders::configHome().getFullPathName();
     ::setenv ("XDG_CONFIG_HOME", "relative/folder", 1);
 
-    const auto file = SharedSettings::getSettingsFile();
+    const auto file = settingsFileOf (OrynProductInfo::get());
 
     ::setenv ("XDG_CONFIG_HOME", configHome.toRawUTF8(), 1);
     EXPECT_EQ (file, oryn::test::TestFolders::home().getChildFile (".config/Morvak/Oryn/Oryn.settings"));
@@ -66,8 +82,8 @@ TEST_F (Settings, RelativeXdgConfigHomeIsIgnored)
 
 TEST_F (Settings, HoldersShareOneTreeThatSurvivesInTheFile)
 {
-    auto* first = SharedSettings::acquireSettings();
-    auto* second = SharedSettings::acquireSettings();
+    auto* first = acquire();
+    auto* second = acquire();
     ASSERT_EQ (first, second);
 
     first->setValue ("defaultWidth", "1234");
@@ -78,7 +94,7 @@ TEST_F (Settings, HoldersShareOneTreeThatSurvivesInTheFile)
     EXPECT_FALSE (settingsFile().exists()) << "written before the last holder went";
     SharedSettings::releaseSettings();
 
-    auto* reloaded = SharedSettings::acquireSettings();
+    auto* reloaded = acquire();
     EXPECT_EQ (reloaded->getValue ("defaultWidth"), "1234");
     SharedSettings::releaseSettings();
 }
@@ -87,7 +103,7 @@ TEST_F (Settings, LastHolderWritesTheFileEvenWithoutChanges)
 {
     ASSERT_FALSE (settingsFile().exists());
 
-    SharedSettings::acquireSettings();
+    acquire();
     SharedSettings::releaseSettings();
 
     const auto tree = storedTree();
@@ -120,7 +136,7 @@ TEST_F (Settings, HandEditedCheckForUpdatesIsRead)
 </PROPERTIES>
 )");
 
-    auto* settings = SharedSettings::acquireSettings();
+    auto* settings = acquire();
     const auto checkForUpdates = settings->getValue ("checkForUpdates", "1");
     EXPECT_EQ (checkForUpdates, "0");
     EXPECT_NE (checkForUpdates, "1") << "only \"1\" turns the check on";
@@ -154,7 +170,7 @@ TEST_F (Settings, DamagedFilesReadAsEmpty)
         SCOPED_TRACE (name);
         writeSettingsFile (content);
 
-        auto* settings = SharedSettings::acquireSettings();
+        auto* settings = acquire();
         EXPECT_TRUE (settings->getTree().hasType ("settings"));
         EXPECT_EQ (settings->getTree().getNumProperties(), 0);
         EXPECT_EQ (settings->getValue ("checkForUpdates", "1"), "1");
@@ -175,7 +191,7 @@ TEST_F (Settings, UnusableSettingsValuesReadAsEmpty)
         SCOPED_TRACE (document);
         writeSettingsFile (document);
 
-        auto* settings = SharedSettings::acquireSettings();
+        auto* settings = acquire();
         EXPECT_TRUE (settings->getTree().hasType ("settings"));
         EXPECT_EQ (settings->getTree().getNumProperties(), 0);
         SharedSettings::releaseSettings();
@@ -197,7 +213,7 @@ TEST_F (Settings, ConcurrentHoldersCreateOneObject)
     {
         threads.emplace_back ([&, i]
                               {
-                                  seen[(size_t) i] = SharedSettings::acquireSettings();
+                                  seen[(size_t) i] = acquire();
                                   {
                                       // Nobody lets go before everybody holds it.
                                       std::unique_lock<std::mutex> sl (mutex);
@@ -221,7 +237,7 @@ TEST_F (Settings, ChurnWhileHeldNeverRecreatesTheObject)
     constexpr int numThreads = 6;
     constexpr int cyclesPerThread = 2000;
 
-    auto* held = SharedSettings::acquireSettings();
+    auto* held = acquire();
     const int creationsBefore = SharedSettings::getCreationCount();
     std::atomic<int> mismatches{ 0 };
     std::vector<std::thread> threads;
@@ -232,7 +248,7 @@ TEST_F (Settings, ChurnWhileHeldNeverRecreatesTheObject)
                               {
                                   for (int cycle = 0; cycle < cyclesPerThread; ++cycle)
                                   {
-                                      if (SharedSettings::acquireSettings() != held)
+                                      if (acquire() != held)
                                           ++mismatches;
                                       SharedSettings::releaseSettings();
                                   } });

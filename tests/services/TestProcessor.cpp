@@ -1,5 +1,6 @@
 #include "TestProcessor.h"
 
+#include "OrynProductInfo.h"
 #include "TestFolders.h"
 
 namespace oryn::test
@@ -15,12 +16,13 @@ namespace
         locations.designerFolder = base.getChildFile ("designer");
         locations.initPresetFile = locations.factoryFolder.getChildFile ("Init.mvpreset");
         locations.extension = ".mvpreset";
+        locations.makerName = OrynProductInfo::get().makerName;
         return locations;
     }
 } // namespace
 
 TestProcessor::TestProcessor()
-    : PluginProcessor ({}, makeLocations())
+    : PluginProcessor (OrynProductInfo::get(), {}, makeLocations())
 {
 }
 } // namespace oryn::test

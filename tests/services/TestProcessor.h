@@ -4,14 +4,13 @@
 
 namespace oryn::test
 {
-/** The maker's processor base with nothing of the product on top: no parameters, no engine,
-    and a version that a test can turn into a beta. */
+/** The maker's processor base with only the product's description on top: no parameters,
+    no engine, and a version that a test can turn into a beta. */
 class TestProcessor final : public mv::pluginCore::PluginProcessor
 {
 public:
     TestProcessor();
 
-    const juce::String getName() const override { return "Oryn"; }
     double getTailLengthSeconds() const override { return 0.0; }
     void releaseResources() override {}
 

@@ -65,7 +65,7 @@ protected:
 
     std::unique_ptr<UpdateChecker> makeChecker (const std::string& base = "/releaseNotes/oryn")
     {
-        auto checker = std::make_unique<UpdateChecker> (processor);
+        auto checker = std::make_unique<UpdateChecker> (processor.getName(), processor.getVersionString (false));
         checker->setReleaseNotesUrl (juce::URL (server.urlFor (base)));
         checker->addListener (&listener);
         return checker;
@@ -313,7 +313,7 @@ TEST_F (UpdateCheck, MissingChangeLogPageGivesAnEmptyText)
 
 TEST_F (UpdateCheck, ClosedPortReportsNoUpdate)
 {
-    auto checker = std::make_unique<UpdateChecker> (processor);
+    auto checker = std::make_unique<UpdateChecker> (processor.getName(), processor.getVersionString (false));
     checker->setReleaseNotesUrl (juce::URL ("http://127.0.0.1:" + juce::String (LoopbackHttpServer::findClosedPort()) + "/releaseNotes/oryn"));
     checker->addListener (&listener);
     runToCallback (*checker);

@@ -1,12 +1,11 @@
 #include "OrynAudioProcessorEditor.h"
 
 #include "OrynAudioProcessor.h"
-#include "OrynProductInfo.h"
 #include "editor/SharedColourIds.h"
 
 OrynAudioProcessorEditor::OrynAudioProcessorEditor (OrynAudioProcessor& owner)
-    : mv::pluginCore::PluginEditor (owner, OrynProductInfo::get().fonts),
-      productLookAndFeel (OrynProductInfo::get().fonts),
+    : mv::pluginCore::PluginEditor (owner),
+      productLookAndFeel (owner.getProductInfo().fonts),
       orynProcessor (owner),
       mainPanel (owner),
       footer (mv::pluginCore::colourIds::pluginFooter::background),

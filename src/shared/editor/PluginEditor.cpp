@@ -35,9 +35,10 @@ namespace
 } // namespace
 
 //==============================================================================
-PluginEditor::PluginEditor (PluginProcessor& owner, const ProductInfo::Fonts& fonts)
+PluginEditor::PluginEditor (PluginProcessor& owner)
     : juce::AudioProcessorEditor (owner),
-      sharedLookAndFeel (fonts),
+      sharedLookAndFeel (owner.getProductInfo().fonts),
+      settingsHolder (owner.getProductInfo()),
       pluginProcessor (owner)
 {
     moveDetector = std::make_unique<PluginMoveDetector> (*this);
@@ -59,7 +60,8 @@ PluginEditor::PluginEditor (PluginProcessor& owner, const ProductInfo::Fonts& fo
     editorListener = std::make_unique<PluginEditorListener> (*this);
     addComponentListener (editorListener.get());
 
-    updateChecker = std::make_unique<UpdateChecker> (owner);
+    const auto& product = owner.getProductInfo();
+    updateChecker = std::make_unique<UpdateChecker> (product.productName, product.versionString);
     updateChecker->addListener (this);
 }
 

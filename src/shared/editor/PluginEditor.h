@@ -33,7 +33,7 @@ public:
     };
     using DisplaySource = std::function<std::vector<DisplayArea>()>;
 
-    PluginEditor (PluginProcessor& owner, const ProductInfo::Fonts& fonts);
+    explicit PluginEditor (PluginProcessor& owner);
     ~PluginEditor() override;
 
     //==============================================================================
@@ -100,7 +100,10 @@ private:
     /** A counted reference to the process's settings object. */
     struct SettingsHolder
     {
-        SettingsHolder() : settings (*SharedSettings::acquireSettings()) {}
+        explicit SettingsHolder (const ProductInfo& product)
+            : settings (*SharedSettings::acquireSettings (product.makerName, product.productName))
+        {
+        }
         ~SettingsHolder() { SharedSettings::releaseSettings(); }
         SharedSettings& settings;
         JUCE_DECLARE_NON_COPYABLE (SettingsHolder)

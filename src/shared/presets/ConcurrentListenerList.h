@@ -178,8 +178,11 @@ private:
             const auto sequence = slot.sequence.load();
 
             // Walks of this thread are suspended in a callback and re-read the list
-            // afterwards; a slot whose owner is not yet written belongs to a walk that
-            // will only ever see the new snapshot.
+            // afterwards. A slot just claimed by another thread may still show the owner
+            // of an earlier walk, this thread included; skipping it is safe because all of
+            // these operations are sequentially consistent: a claim seen here without its
+            // owner store comes before that walk's first read of the list, which therefore
+            // finds the new snapshot. Keep the default memory order.
             if ((sequence & 1u) == 0 || slot.owner.load() == self)
                 continue;
 

@@ -1,6 +1,6 @@
 #include "PresetFileReader.h"
 
-#include "processor/StateChunk.h"
+#include "xml/GuardedXmlParser.h"
 
 #include <cstring>
 
@@ -41,7 +41,7 @@ std::unique_ptr<juce::XmlElement> PresetFileReader::parse (const void* data, siz
         return nullptr;
 
     // The text guard and the depth limit are applied by the shared parser.
-    return StateChunk::parseXml (juce::String::createStringFromData (data, (int) sizeInBytes));
+    return GuardedXmlParser::parse (juce::String::createStringFromData (data, (int) sizeInBytes));
 }
 
 } // namespace mv::pluginCore

@@ -72,6 +72,7 @@ PresetLocations PresetFolders::makeLocations (const juce::String& maker, const j
     locations.designerFolder = createdChild (getCommonDataFolder (maker, product), designerFolderName);
     locations.initPresetFile = locations.factoryFolder.getChildFile (juce::String (initPresetName) + extension);
     locations.extension = extension;
+    locations.makerName = maker;
     return locations;
 }
 

@@ -12,5 +12,7 @@ struct PresetLocations
     juce::File designerFolder;
     juce::File initPresetFile;
     juce::String extension;
+    /** The maker folder name the product's folders live in. */
+    juce::String makerName;
 };
 } // namespace mv::pluginCore

@@ -79,7 +79,7 @@ bool PresetReference::read (const juce::XmlElement& root, PresetsManager& manage
     const auto olderPath = root.getStringAttribute (olderAttribute);
     if (olderPath.isNotEmpty())
     {
-        const auto file = resolveOlderPath (olderPath);
+        const auto file = resolveOlderPath (olderPath, manager.getMakerName());
         if (file != juce::File())
             manager.loadPreset (file);
     }
@@ -93,15 +93,21 @@ void PresetReference::restoreDirtyFlag (const juce::XmlElement& root, PresetsMan
         manager.setDirty (element->getBoolAttribute (dirtyAttribute, false));
 }
 
-juce::File PresetReference::resolveOlderPath (const juce::String& storedPath)
+juce::File PresetReference::resolveOlderPath (const juce::String& storedPath, const juce::String& makerName)
 {
     auto path = storedPath.replaceCharacter ('\\', '/');
 
-    if (path.contains (windowsCommonMarker))
-        return PresetFolders::getCommonMakerFolder (makerName).getChildFile (path.fromFirstOccurrenceOf (windowsCommonMarker, false, false));
+    if (makerName.isNotEmpty())
+    {
+        const auto commonMarker = windowsCommonFolder + makerName + "/";
+        const auto userMarker = windowsUserFolder + makerName + "/";
 
-    if (path.contains (windowsUserMarker))
-        return PresetFolders::getUserMakerFolder (makerName).getChildFile (path.fromFirstOccurrenceOf (windowsUserMarker, false, false));
+        if (path.contains (commonMarker))
+            return PresetFolders::getCommonMakerFolder (makerName).getChildFile (path.fromFirstOccurrenceOf (commonMarker, false, false));
+
+        if (path.contains (userMarker))
+            return PresetFolders::getUserMakerFolder (makerName).getChildFile (path.fromFirstOccurrenceOf (userMarker, false, false));
+    }
 
     // Only an absolute path names a file; a relative one would depend on the host's
     // working folder.

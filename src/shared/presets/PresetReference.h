@@ -18,8 +18,9 @@ struct PresetReference
     static void restoreDirtyFlag (const juce::XmlElement& root, PresetsManager& manager);
 
     /** The file an older full-path reference names here, with the Windows library paths
-        mapped to this system's folders; an empty file when it names none. */
-    static juce::File resolveOlderPath (const juce::String& storedPath);
+        of the maker's folder mapped to this system's folders; an empty file when it names
+        none. */
+    static juce::File resolveOlderPath (const juce::String& storedPath, const juce::String& makerName);
 
     static constexpr const char* elementTag = "lastPreset";
     static constexpr const char* olderAttribute = "lastPreset";
@@ -31,9 +32,8 @@ struct PresetReference
     static constexpr const char* userCategory = "USER";
     static constexpr const char* designerCategory = "DESIGNER";
 
-    /** The maker folder the older Windows paths lead into. */
-    static constexpr const char* makerName = "Morvak";
-    static constexpr const char* windowsCommonMarker = ":/ProgramData/Morvak/";
-    static constexpr const char* windowsUserMarker = "/AppData/Roaming/Morvak/";
+    /** The Windows library folders of older paths; the maker's folder follows them. */
+    static constexpr const char* windowsCommonFolder = ":/ProgramData/";
+    static constexpr const char* windowsUserFolder = "/AppData/Roaming/";
 };
 } // namespace mv::pluginCore

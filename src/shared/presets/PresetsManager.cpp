@@ -1,13 +1,13 @@
 #include "PresetsManager.h"
 
+#include "NativePresetSaveChooser.h"
 #include "PresetFileReader.h"
 #include "PresetFileWriter.h"
-#include "processor/PluginProcessor.h"
 
 namespace mv::pluginCore
 {
-PresetsManager::PresetsManager (PluginProcessor& owner, const PresetLocations& presetLocations)
-    : processor (owner), locations (presetLocations), lastSaveFolder (presetLocations.userFolder)
+PresetsManager::PresetsManager (StateXmlSource& source, const PresetLocations& presetLocations)
+    : stateSource (source), locations (presetLocations), lastSaveFolder (presetLocations.userFolder)
 {
 }
 
@@ -57,7 +57,7 @@ void PresetsManager::loadPreset (const juce::File& fileToLoad)
     currentPresetFile = file;
 
     // A foreign root applies nothing, but the file still becomes the current preset.
-    processor.setStateFromXml (*xml, false);
+    stateSource.setStateFromXml (*xml, false);
 
     setDirty (false);
     listeners.call ([this, &file] (Listener& l)
@@ -69,7 +69,7 @@ void PresetsManager::savePreset (const juce::File& file, bool loadAfterSaving)
     currentPresetFile = file;
 
     // A failed write goes unnoticed on purpose: the preset bar has nowhere to show it.
-    if (const auto xml = processor.createStateXml (false))
+    if (const auto xml = stateSource.createStateXml (false))
         (void) PresetFileWriter::write (*xml, file);
 
     if (loadAfterSaving)
@@ -85,15 +85,17 @@ juce::File PresetsManager::getSaveAsStartFolder() const
 
 void PresetsManager::savePresetAs (bool loadAfterSaving)
 {
-    fileChooser = std::make_unique<juce::FileChooser> (saveDialogTitle, getSaveAsStartFolder(), getWildcard(), true, false, nullptr);
-
-    const auto flags = juce::FileBrowserComponent::saveMode
-                       | juce::FileBrowserComponent::canSelectFiles
-                       | juce::FileBrowserComponent::warnAboutOverwriting;
+    if (saveChooser == nullptr)
+        saveChooser = std::make_unique<NativePresetSaveChooser>();
 
     // The chooser is owned here and dies with the manager, so the callback cannot outlive it.
-    fileChooser->launchAsync (flags, [this, loadAfterSaving] (const juce::FileChooser& chooser)
-                              { saveChosenFile (chooser.getResult(), loadAfterSaving); });
+    saveChooser->chooseFile (saveDialogTitle, getSaveAsStartFolder(), getWildcard(), [this, loadAfterSaving] (const juce::File& chosenFile)
+                             { saveChosenFile (chosenFile, loadAfterSaving); });
+}
+
+void PresetsManager::setSaveChooser (std::unique_ptr<PresetSaveChooser> chooser)
+{
+    saveChooser = std::move (chooser);
 }
 
 void PresetsManager::saveChosenFile (const juce::File& chosenFile, bool loadAfterSaving)

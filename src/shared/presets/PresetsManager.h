@@ -2,13 +2,11 @@
 
 #include "ConcurrentListenerList.h"
 #include "PresetLocations.h"
-
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "PresetSaveChooser.h"
+#include "StateXmlSource.h"
 
 namespace mv::pluginCore
 {
-class PluginProcessor;
-
 /** Loads and saves preset files, tracks the current preset and whether it has unsaved
     changes, and tells listeners about both. */
 class PresetsManager
@@ -19,11 +17,12 @@ public:
     public:
         virtual ~Listener() = default;
         virtual void presetLoaded (PresetsManager& manager, const juce::File& file) = 0;
-        /** May arrive on the audio thread (automation): do only non-blocking work here. */
+        /** May arrive on the audio thread (automation): do only non-blocking work here.
+            Interface code listens through an AsyncPresetsListener instead. */
         virtual void presetDirtyChanged (PresetsManager& manager, bool isDirty) = 0;
     };
 
-    PresetsManager (PluginProcessor& processor, const PresetLocations& locations);
+    PresetsManager (StateXmlSource& stateSource, const PresetLocations& locations);
     ~PresetsManager();
 
     /** Register and unregister; not on the audio thread. Once removeListener returns the
@@ -37,8 +36,12 @@ public:
     /** Writes the current parameters to the file and makes it the current preset. */
     void savePreset (const juce::File& file, bool loadAfterSaving);
 
-    /** Asks for a file with the system's save dialog, then saves to it. Returns at once. */
+    /** Asks for a file with the save chooser (the system's dialog unless replaced), then
+        saves to it. Returns at once. */
     void savePresetAs (bool loadAfterSaving);
+
+    /** Replaces the chooser Save as asks; nullptr returns to the system's dialog. */
+    void setSaveChooser (std::unique_ptr<PresetSaveChooser> chooser);
 
     /** What Save as does with the file its dialog returned (empty when cancelled). */
     void saveChosenFile (const juce::File& chosenFile, bool loadAfterSaving);
@@ -63,24 +66,26 @@ public:
     const juce::File& getDesignerFolder() const noexcept { return locations.designerFolder; }
     const juce::File& getInitPresetFile() const noexcept { return locations.initPresetFile; }
     const juce::String& getExtension() const noexcept { return locations.extension; }
+    const juce::String& getMakerName() const noexcept { return locations.makerName; }
 
     /** "*" followed by the extension. */
     juce::String getWildcard() const { return "*" + locations.extension; }
 
-    PluginProcessor& getProcessor() const noexcept { return processor; }
+    StateXmlSource& getStateSource() const noexcept { return stateSource; }
 
     static constexpr const char* saveDialogTitle = "save...";
 
 private:
     void notifyDirtyChanged (bool isDirty);
 
-    std::unique_ptr<juce::FileChooser> fileChooser;
     ConcurrentListenerList<Listener> listeners;
-    PluginProcessor& processor;
+    StateXmlSource& stateSource;
     PresetLocations locations;
     juce::File currentPresetFile;
     std::atomic<bool> dirty{ false };
     juce::File lastSaveFolder;
+    // Last, so that an open dialog goes before anything its callback uses.
+    std::unique_ptr<PresetSaveChooser> saveChooser;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetsManager)
 };

@@ -42,13 +42,16 @@ juce::AudioProcessor::BusesProperties PluginProcessor::makeBuses()
         .withOutput ("Output", juce::AudioChannelSet::stereo(), true);
 }
 
-PluginProcessor::PluginProcessor (juce::AudioProcessorValueTreeState::ParameterLayout layout,
+PluginProcessor::PluginProcessor (const ProductInfo& product,
+                                  juce::AudioProcessorValueTreeState::ParameterLayout layout,
                                   const PresetLocations& presetLocations,
                                   TreeCallback dataTreeInitialiser,
                                   TreeCallback settingsTreeInitialiser)
     : juce::AudioProcessor (makeBuses()),
+      productInfo (product),
       parameters (*this, &undoManager, parametersType, std::move (layout)),
-      settings (SharedSettings::acquireSettings()),
+      localisedStrings (productInfo.translations),
+      settings (SharedSettings::acquireSettings (productInfo.makerName, productInfo.productName)),
       presetsManager (*this, presetLocations)
 {
     PresetFolders::createFolders (presetLocations);
@@ -177,7 +180,7 @@ juce::AudioProcessorEditor* PluginProcessor::createEditor()
 //==============================================================================
 juce::String PluginProcessor::getVersionString (bool removeWhitespace) const
 {
-    juce::String version (JucePlugin_VersionString);
+    auto version = productInfo.versionString;
 
     if (isBetaVersion())
     {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "ProductInfo.h"
 #include "presets/PresetLocations.h"
 #include "presets/PresetsManager.h"
+#include "presets/StateXmlSource.h"
 #include "services/LocalisedStringsManager.h"
 #include "services/SharedSettings.h"
 
@@ -11,14 +13,17 @@
 namespace mv::pluginCore
 {
 /** The maker's processor base: parameter state, presets, settings, host state and the
-    processing frame around a product's engine. */
+    processing frame around a product's engine. The product describes itself with a
+    ProductInfo (names, version, translations). */
 class PluginProcessor : public juce::AudioProcessor,
+                        public StateXmlSource,
                         private juce::AudioProcessorValueTreeState::Listener
 {
 public:
     using TreeCallback = std::function<void (juce::ValueTree&)>;
 
-    PluginProcessor (juce::AudioProcessorValueTreeState::ParameterLayout layout,
+    PluginProcessor (const ProductInfo& product,
+                     juce::AudioProcessorValueTreeState::ParameterLayout layout,
                      const PresetLocations& presetLocations,
                      TreeCallback dataTreeInitialiser = {},
                      TreeCallback settingsTreeInitialiser = {});
@@ -31,6 +36,9 @@ public:
     using juce::AudioProcessor::processBlock;
     using juce::AudioProcessor::processBlockBypassed;
 
+    /** The product's name. */
+    const juce::String getName() const override { return productInfo.productName; }
+
     bool acceptsMidi() const override { return true; }
     bool producesMidi() const override { return false; }
     bool isMidiEffect() const override { return false; }
@@ -38,10 +46,12 @@ public:
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override { return true; }
 
+    // One program, named so that hosts listing programs show no blank entry; presets
+    // are not programs.
     int getNumPrograms() override { return 1; }
     int getCurrentProgram() override { return 0; }
     void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
+    const juce::String getProgramName (int index) override { return index == 0 ? juce::String (defaultProgramName) : juce::String(); }
     void changeProgramName (int, const juce::String&) override {}
 
     void getStateInformation (juce::MemoryBlock& destData) override;
@@ -59,12 +69,13 @@ public:
     virtual bool isBetaVersion() const { return false; }
     virtual int getBetaNumber() const { return 0; }
     virtual juce::AudioProcessorEditor* createEditorInstance() = 0;
-    virtual std::unique_ptr<juce::XmlElement> createStateXml (bool includeEditorState);
-    virtual void setStateFromXml (const juce::XmlElement& element, bool includeEditorState);
+    std::unique_ptr<juce::XmlElement> createStateXml (bool includeEditorState) override;
+    void setStateFromXml (const juce::XmlElement& element, bool includeEditorState) override;
     virtual void dataTreeAboutToLoad (juce::ValueTree&) {}
     virtual void settingsTreeAboutToLoad (juce::ValueTree&) {}
 
     //==============================================================================
+    const ProductInfo& getProductInfo() const noexcept { return productInfo; }
     juce::AudioProcessorValueTreeState& getParameterState() noexcept { return parameters; }
     juce::UndoManager& getUndoManager() noexcept { return undoManager; }
     PresetsManager& getPresetsManager() noexcept { return presetsManager; }
@@ -90,6 +101,7 @@ public:
     /** The root tag of state and preset XML: the plug-in name without " _-:". */
     juce::String getStateRootTag() const;
 
+    static constexpr const char* defaultProgramName = "Default";
     static constexpr int defaultEditorWidth = 1050;
     static constexpr int defaultEditorHeight = 900;
 
@@ -102,6 +114,7 @@ private:
     void parameterChanged (const juce::String& parameterID, float newValue) override;
     void applyParameterTree (const juce::XmlElement& paramsXml);
 
+    const ProductInfo productInfo;
     // Declared before the parameter state, which keeps a pointer to it for its whole life.
     juce::UndoManager undoManager;
     juce::AudioProcessorValueTreeState parameters;

@@ -1,6 +1,6 @@
 #include "StateChunk.h"
 
-#include "XmlTextGuard.h"
+#include "xml/GuardedXmlParser.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -34,60 +34,6 @@ std::unique_ptr<juce::XmlElement> StateChunk::read (const void* data, int sizeIn
     if (! juce::CharPointer_UTF8::isValidString (bytes + headerSize, (int) length))
         return nullptr;
 
-    return parseXml (juce::String::fromUTF8 (bytes + headerSize, (int) length));
-}
-
-int StateChunk::nestingDepth (const juce::String& text)
-{
-    int depth = 0, deepest = 0;
-    auto p = text.getCharPointer();
-
-    while (! p.isEmpty())
-    {
-        if (*p != '<')
-        {
-            ++p;
-            continue;
-        }
-
-        ++p;
-        const auto next = *p;
-
-        if (next == '/')
-        {
-            depth = juce::jmax (0, depth - 1);
-        }
-        else if (next == '!' || next == '?')
-        {
-            // Comments, CDATA, doctype and processing instructions open no element.
-        }
-        else
-        {
-            // An element opens unless its tag closes itself.
-            juce::juce_wchar previous = 0, quote = 0;
-            while (! p.isEmpty() && (quote != 0 || *p != '>'))
-            {
-                const auto c = p.getAndAdvance();
-                if (quote == 0 && (c == '"' || c == '\''))
-                    quote = c;
-                else if (c == quote)
-                    quote = 0;
-                previous = c;
-            }
-
-            if (previous != '/')
-                deepest = juce::jmax (deepest, ++depth);
-        }
-    }
-
-    return deepest;
-}
-
-std::unique_ptr<juce::XmlElement> StateChunk::parseXml (const juce::String& text)
-{
-    if (nestingDepth (text) > maximumXmlDepth || ! XmlTextGuard::isSafeToParse (text))
-        return nullptr;
-
-    return juce::parseXML (text);
+    return GuardedXmlParser::parse (juce::String::fromUTF8 (bytes + headerSize, (int) length));
 }
 } // namespace mv::pluginCore

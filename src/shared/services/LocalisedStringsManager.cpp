@@ -2,13 +2,10 @@
 
 #include "PreferredLanguages.h"
 
-#include <OrynBinaryData.h>
-
 namespace mv::pluginCore
 {
 namespace
 {
-    constexpr const char* english = "en";
     constexpr const char* french = "fr";
     constexpr const char* spanish = "es";
     constexpr const char* portuguese = "pt";
@@ -26,7 +23,8 @@ namespace
     }
 } // namespace
 
-LocalisedStringsManager::LocalisedStringsManager()
+LocalisedStringsManager::LocalisedStringsManager (Translations translationFiles)
+    : translations (std::move (translationFiles))
 {
     // An empty list gives an empty entry, which setLanguage turns into English.
     setLanguage (languageForSystemEntry (getPreferredLanguages()[0]));
@@ -62,29 +60,24 @@ juce::String LocalisedStringsManager::languageForSystemEntry (const juce::String
     return preferredLanguage;
 }
 
-bool LocalisedStringsManager::isKnownLanguage (const juce::String& language)
+juce::String LocalisedStringsManager::getTranslationText (const Translations& files, const juce::String& language)
 {
-    return language == english || language == french || language == spanish || language == portuguese;
-}
+    auto found = files.find (language);
+    if (found == files.end() || found->second.isEmpty())
+        found = files.find (english);
+    if (found == files.end() || found->second.isEmpty())
+        return {};
 
-juce::String LocalisedStringsManager::getTranslationText (const juce::String& language)
-{
-    if (language == french)
-        return juce::String::fromUTF8 (OrynBinaryData::french_txt, OrynBinaryData::french_txtSize);
-    if (language == spanish)
-        return juce::String::fromUTF8 (OrynBinaryData::spanish_txt, OrynBinaryData::spanish_txtSize);
-    if (language == portuguese)
-        return juce::String::fromUTF8 (OrynBinaryData::portuguese_br_txt, OrynBinaryData::portuguese_br_txtSize);
-
-    return juce::String::fromUTF8 (OrynBinaryData::english_txt, OrynBinaryData::english_txtSize);
+    return juce::String::fromUTF8 (static_cast<const char*> (found->second.data), found->second.size);
 }
 
 bool LocalisedStringsManager::setLanguage (const juce::String& language)
 {
-    const bool known = isKnownLanguage (language);
+    const auto found = translations.find (language);
+    const bool known = found != translations.end() && ! found->second.isEmpty();
     languageCode = known ? language : juce::String (english);
 
-    const auto text = getTranslationText (languageCode);
+    const auto text = getTranslationText (translations, languageCode);
     auto table = std::make_unique<juce::LocalisedStrings> (text, false);
     table->setFallback (new juce::LocalisedStrings (text, true));
 

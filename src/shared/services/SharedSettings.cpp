@@ -30,11 +30,11 @@ namespace
         void propertyChanged() override { setNeedsToBeSaved (true); }
     };
 
-    juce::PropertiesFile::Options makeOptions()
+    juce::PropertiesFile::Options makeOptions (const juce::String& makerName, const juce::String& productName)
     {
         juce::PropertiesFile::Options options;
-        options.applicationName = SharedSettings::applicationName;
-        options.folderName = SharedSettings::folderName;
+        options.applicationName = productName;
+        options.folderName = makerName + "/" + productName;
         options.filenameSuffix = SharedSettings::fileSuffix;
         options.osxLibrarySubFolder = "Application Support";
         options.commonToAllUsers = false;
@@ -47,14 +47,14 @@ namespace
     }
 } // namespace
 
-SharedSettings* SharedSettings::acquireSettings()
+SharedSettings* SharedSettings::acquireSettings (const juce::String& makerName, const juce::String& productName)
 {
     auto& state = sharedState();
     const juce::SpinLock::ScopedLockType sl (state.lock);
 
     if (state.holders++ == 0)
     {
-        state.instance = new SharedSettings();
+        state.instance = new SharedSettings (makerName, productName);
         ++state.creations;
     }
 
@@ -83,7 +83,7 @@ int SharedSettings::getCreationCount() noexcept
     return sharedState().creations.load();
 }
 
-juce::File SharedSettings::getSettingsFile()
+juce::File SharedSettings::getSettingsFile (const juce::String& makerName, const juce::String& productName)
 {
 #if JUCE_LINUX || JUCE_BSD
     // The framework would put the folder straight into the home folder; the XDG rules want
@@ -92,14 +92,14 @@ juce::File SharedSettings::getSettingsFile()
     if (! juce::File::isAbsolutePath (configHome))
         configHome = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".config").getFullPathName();
 
-    return juce::File (configHome).getChildFile (folderName).getChildFile (juce::String (applicationName) + "." + fileSuffix);
+    return juce::File (configHome).getChildFile (makerName).getChildFile (productName).getChildFile (productName + "." + fileSuffix);
 #else
-    return makeOptions().getDefaultFile();
+    return makeOptions (makerName, productName).getDefaultFile();
 #endif
 }
 
-SharedSettings::SharedSettings()
-    : file (std::make_unique<ExplicitlySavedPropertiesFile> (getSettingsFile(), makeOptions())),
+SharedSettings::SharedSettings (const juce::String& makerName, const juce::String& productName)
+    : file (std::make_unique<ExplicitlySavedPropertiesFile> (getSettingsFile (makerName, productName), makeOptions (makerName, productName))),
       tree (treeType)
 {
     // An unreadable or foreign file leaves the property empty, so the tree stays empty.

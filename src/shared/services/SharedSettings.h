@@ -8,17 +8,20 @@ namespace mv::pluginCore
 
     The file holds one property, "settings", whose value is the XML of the "settings" tree.
     The first holder loads the file, the last one saves it; use the tree on the message thread.
+    One product uses it per process (each plug-in binary has its own copy of this class), so
+    every holder names the same maker and product.
 */
 class SharedSettings
 {
 public:
-    /** Takes a reference; creates and loads the object when there was none. */
-    static SharedSettings* acquireSettings();
+    /** Takes a reference; creates and loads the product's object when there was none. */
+    static SharedSettings* acquireSettings (const juce::String& makerName, const juce::String& productName);
     /** Gives a reference back; the last one saves and destroys the object. */
     static void releaseSettings();
 
-    /** The settings file of this user: $XDG_CONFIG_HOME/Morvak/Oryn/Oryn.settings on Linux. */
-    static juce::File getSettingsFile();
+    /** The settings file of this user: $XDG_CONFIG_HOME/<maker>/<product>/<product>.settings
+        on Linux. */
+    static juce::File getSettingsFile (const juce::String& makerName, const juce::String& productName);
 
     /** How many times the shared object has been created in this process. */
     static int getCreationCount() noexcept;
@@ -30,15 +33,13 @@ public:
 
     ~SharedSettings();
 
-    static constexpr const char* applicationName = "Oryn";
-    static constexpr const char* folderName = "Morvak/Oryn";
     static constexpr const char* fileSuffix = "settings";
     static constexpr const char* settingsProperty = "settings";
     static constexpr const char* treeType = "settings";
     static constexpr int millisecondsBeforeSaving = 10;
 
 private:
-    SharedSettings();
+    SharedSettings (const juce::String& makerName, const juce::String& productName);
     void save();
 
     std::unique_ptr<juce::PropertiesFile> file;

@@ -1,7 +1,8 @@
 #include "UpdateChecker.h"
 
 #include "UpdateReply.h"
-#include "processor/PluginProcessor.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
 
 #if JUCE_LINUX || JUCE_BSD
     #include <sys/utsname.h>
@@ -43,15 +44,13 @@ namespace
     }
 } // namespace
 
-UpdateChecker::UpdateChecker (PluginProcessor& p)
-    : juce::Thread (threadName),
-      processor (p)
+UpdateChecker::UpdateChecker (const juce::String& productName, const juce::String& version)
+    : juce::Thread (threadName)
 {
     const juce::PluginHostType host;
     hostType = (int) host.type;
-    local = UpdateVersion::fromText (processor.getVersionString (false));
-    // Built here, so the request thread never calls into the processor.
-    userAgent = processor.getName() + "/" + processor.getVersionString (true) + "-" + host.getHostDescription()
+    local = UpdateVersion::fromText (version);
+    userAgent = productName + "/" + version.removeCharacters (" \n\r\t") + "-" + host.getHostDescription()
                 + " (" + describeSystem() + ")";
 
     juce::Thread::addListener (&exitWatcher);

@@ -2,14 +2,12 @@
 
 #include "UpdateVersion.h"
 
-#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_events/juce_events.h>
 
 #include <optional>
 
 namespace mv::pluginCore
 {
-class PluginProcessor;
-
 /** Asks the maker's site whether a newer version exists and, on request, fetches the
     change log. The requests run on the checker's own thread ("Web Updater"); the results
     reach the listeners on the message thread.
@@ -29,7 +27,8 @@ public:
         virtual void changeLogReceived (UpdateChecker& checker, const juce::String& changeLog) = 0;
     };
 
-    explicit UpdateChecker (PluginProcessor& processor);
+    /** productName and version as the product shows them ("1.0.6", "1.0.6 beta 2"). */
+    UpdateChecker (const juce::String& productName, const juce::String& version);
     /** Stops a running request and waits for the thread; no callback follows. */
     ~UpdateChecker() override;
 
@@ -60,7 +59,7 @@ public:
     const UpdateVersion& getLocalVersion() const noexcept { return local; }
     const UpdateVersion& getRemoteVersion() const noexcept { return remote; }
 
-    /** "Oryn/1.0.6-<host> (<system> <version>)". */
+    /** "<product>/1.0.6beta2-<host> (<system> <version>)". */
     const juce::String& getUserAgent() const noexcept { return userAgent; }
 
     static constexpr const char* threadName = "Web Updater";
@@ -93,7 +92,6 @@ private:
     void cancelRequest();
 
     int hostType = 0;
-    PluginProcessor& processor;
     juce::ListenerList<Listener> listeners;
     juce::URL releaseNotesUrl;
     UpdateVersion local, remote;
