@@ -220,3 +220,26 @@ TEST (BiquadLocking, CoefficientWritesAreNeverSeenHalfDone)
     EXPECT_EQ (torn, 0);
 }
 } // namespace
+
+TEST (BiquadDesigns, DesignsFromATangentAreTheDesignsAtItsFrequency)
+{
+    constexpr double rate = 48000.0;
+
+    for (const auto hz : { 10.0, 440.0, 9000.0, 23000.0 })
+    {
+        const auto tangent = std::tan (Biquad::pi * hz / rate);
+        const auto lowPass = Biquad::makeLowPass (rate, hz, Biquad::butterworthInverseQ);
+        const auto fromTangent = Biquad::makeLowPassFromTangent (tangent, Biquad::butterworthInverseQ);
+        const auto highPass = Biquad::makeHighPass (rate, hz, Biquad::butterworthInverseQ);
+        const auto highFromTangent = Biquad::makeHighPassFromTangent (tangent, Biquad::butterworthInverseQ);
+
+        for (const auto& [a, b] : { std::pair{ lowPass, fromTangent }, std::pair{ highPass, highFromTangent } })
+        {
+            EXPECT_EQ (a.b0, b.b0) << hz;
+            EXPECT_EQ (a.b1, b.b1) << hz;
+            EXPECT_EQ (a.b2, b.b2) << hz;
+            EXPECT_EQ (a.a1, b.a1) << hz;
+            EXPECT_EQ (a.a2, b.a2) << hz;
+        }
+    }
+}

@@ -136,7 +136,7 @@ TEST (PreDelayGuard, TinyDelayAtTheWrapPointStaysInsideTheMemory)
 TEST (PreDelayGrowth, LongerDelayGrowsTheLineAndClearsIt)
 {
     PreDelayLine line;
-    line.prepare (sampleRate, 1000);
+    line.prepare (sampleRate, 1000, 10000);
     ASSERT_EQ (line.getCapacity(), 1000);
 
     for (int n = 0; n < 500; ++n)
@@ -154,6 +154,35 @@ TEST (PreDelayGrowth, LongerDelayGrowsTheLineAndClearsIt)
     // The old contents are gone; the impulse comes back after the (clamped) target delay.
     EXPECT_EQ (output[0], 0.0f);
     EXPECT_EQ (std::distance (output.begin(), std::max_element (output.begin(), output.end())), 5000);
+}
+
+TEST (PreDelayGrowth, DelaysBeyondTheReservationAreHeldAtItsLongest)
+{
+    PreDelayLine line;
+    line.prepare (sampleRate, 100, 1000);
+
+    for (int n = 0; n < 50; ++n)
+        line.processSample (1.0f);
+
+    line.setDelay (999.0f); // the longest the reservation holds: the line grows to all of it
+    EXPECT_EQ (line.getCapacity(), 1000);
+    EXPECT_EQ (line.getTargetDelay(), 999.0f);
+    EXPECT_EQ (line.processSample (0.0f), 0.0f) << "growing clears the line";
+
+    line.setDelay (250000.0f);
+    EXPECT_EQ (line.getCapacity(), 1000);
+    EXPECT_EQ (line.getTargetDelay(), 999.0f);
+
+    // Preparing again keeps the grown capacity and the reservation.
+    line.prepare (sampleRate, 100, 1000);
+    EXPECT_EQ (line.getCapacity(), 1000);
+    line.setDelay (999.0f);
+
+    std::vector<float> output;
+    for (int n = 0; n < 1001; ++n)
+        output.push_back (line.processSample (n == 0 ? 1.0f : 0.0f));
+
+    EXPECT_EQ (std::distance (output.begin(), std::max_element (output.begin(), output.end())), 999);
 }
 
 TEST (PreDelayGrowth, TargetIsClampedAndBadValuesAreIgnored)

@@ -202,6 +202,53 @@ TEST (RealTime, ProcessNeitherAllocatesNorGrowsAfterPrepare)
     EXPECT_EQ (allocations, 0);
 }
 
+TEST (RealTime, TheLongestPreDelayAtTheTempoFloorAllocatesNothing)
+{
+    // A whole note (the note control's longest value) at 10 bpm: 24 s in x/4, 48 s in x/8;
+    // x/16 asks for 96 s and is held at the longest delay prepared.
+    constexpr float wholeNoteIndex = 18.0f;
+    const struct
+    {
+        double rate;
+        int denominator;
+        double expectedSeconds;
+    } cases[] = {
+        { 48000.0, 4, 24.0 }, { 48000.0, 8, 48.0 }, { 192000.0, 8, 48.0 }, { 192000.0, 16, 48.0 }, { 44100.0, 16, 48.0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        TestPlayHead head;
+        head.bpm = 10.0;
+        head.denominator = c.denominator;
+
+        auto p = defaults;
+        EngineRig rig (p, c.rate, blockSize, &head);
+        auto input = noise (blockSize, 3);
+        (void) rig.render (input);
+
+        // Sync switches on, the note jumps to its longest and the tempo falls to the floor.
+        rig.parameters.predelaySyncOption = 1.0f;
+        rig.parameters.predelayNoteTime = wholeNoteIndex;
+        head.bpm = 5.0;
+
+        int allocations = 0;
+        for (int block = 0; block < 4; ++block)
+        {
+            auto buffer = noise (blockSize, block);
+            const ScopedAllocationCounter counter;
+            rig.engine->process (buffer, 2, 2, rig.parameters, &head);
+            allocations += counter.getCount();
+            head.position += blockSize;
+        }
+
+        const auto where = juce::String (c.rate) + " Hz, x/" + juce::String (c.denominator);
+        EXPECT_EQ (allocations, 0) << where;
+        EXPECT_EQ (rig.engine->getPreDelayTargetSamples(), (float) std::round (c.expectedSeconds * c.rate)) << where;
+        EXPECT_GE (rig.engine->getPreDelayCapacity(), (int) (c.expectedSeconds * c.rate)) << where;
+    }
+}
+
 TEST (RealTime, TheCounterSeesAllocations)
 {
     const ScopedAllocationCounter counter;

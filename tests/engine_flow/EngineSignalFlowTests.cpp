@@ -61,11 +61,12 @@ TEST (EngineSignalFlow, DryAndWetDisabledFadeToSilenceWithinTenMilliseconds)
 {
     for (const auto rate : { 44100.0, 48000.0, 96000.0 })
     {
-        auto p = defaults;
-        p.dryEnabled = 0.0f;
-        p.wetEnabled = 0.0f;
-        EngineRig rig (p, rate);
+        EngineRig rig (defaults, rate);
         const auto input = noise ((int) rate / 2, 3);
+        (void) rig.render (noise (blockSize, 5));
+
+        rig.parameters.dryEnabled = 0.0f;
+        rig.parameters.wetEnabled = 0.0f;
         const auto output = rig.render (input);
         const auto rampEnd = tenMilliseconds (rate);
 
@@ -76,6 +77,20 @@ TEST (EngineSignalFlow, DryAndWetDisabledFadeToSilenceWithinTenMilliseconds)
             for (int i = rampEnd; i < output.getNumSamples(); ++i)
                 ASSERT_EQ (output.getSample (channel, i), 0.0f) << rate << " Hz, sample " << i;
     }
+}
+
+TEST (EngineSignalFlow, DryAndWetDisabledBeforePreparingAreSilentFromTheFirstSample)
+{
+    // A render that starts with both disabled must not let the first 10 ms through.
+    auto p = defaults;
+    p.dryEnabled = 0.0f;
+    p.wetEnabled = 0.0f;
+    EngineRig rig (p);
+    const auto output = rig.render (noise (blockSize * 4, 3));
+
+    for (int channel = 0; channel < 2; ++channel)
+        for (int i = 0; i < output.getNumSamples(); ++i)
+            ASSERT_EQ (output.getSample (channel, i), 0.0f) << "sample " << i;
 }
 
 TEST (EngineSignalFlow, MonoInputIsDuplicatedBeforeTheDryCopy)

@@ -12,6 +12,9 @@
     or only some presets, by test name:
         ORYN_GOLDEN_REGENERATE=1 ctest --test-dir build -R "GoldenRender.*Halls_Cathedral"
     then review the diff of tests/engine_flow/golden/ and commit it with the reason.
+
+    ORYN_GOLDEN_DUMP=<folder> also writes each render as raw 32-bit floats (left, then right),
+    to show with cmp that a change meant to keep the sound is bit-exact.
 */
 
 #include "EngineTestSupport.h"
@@ -68,6 +71,7 @@ constexpr double levelToleranceDb = 0.1;
 constexpr double centroidToleranceRatio = 0.01;
 
 constexpr const char* regenerateVariable = "ORYN_GOLDEN_REGENERATE";
+constexpr const char* dumpVariable = "ORYN_GOLDEN_DUMP";
 constexpr const char* csvHeader = "block,levelLeftDb,levelRightDb,centroidLeftHz,centroidRightHz";
 
 const juce::File presetRoot{ ORYN_FACTORY_PRESETS_DIR };
@@ -289,6 +293,15 @@ TEST_P (GoldenRender, MatchesItsReference)
     ASSERT_EQ (audio.getNumChannels(), 2) << "cannot read " << preset.getFullPathName();
     ASSERT_TRUE (engineTest::allFinite (audio));
     const auto rows = measure (audio);
+
+    if (const auto* dumpFolder = std::getenv (dumpVariable); dumpFolder != nullptr && *dumpFolder != '\0')
+    {
+        juce::MemoryBlock raw;
+        for (int channel = 0; channel < 2; ++channel)
+            raw.append (audio.getReadPointer (channel), sizeof (float) * (size_t) audio.getNumSamples());
+
+        ASSERT_TRUE (juce::File (dumpFolder).getChildFile (testNameFor (key) + ".f32").replaceWithData (raw.getData(), raw.getSize()));
+    }
 
     if (regenerating())
     {

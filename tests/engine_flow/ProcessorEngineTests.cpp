@@ -191,3 +191,20 @@ TEST (ProcessorEngine, MonoInputReachesBothSides)
         for (int i = 0; i < blockSize; ++i)
             ASSERT_EQ (block.getSample (channel, i), input.getSample (0, i) * outputGain);
 }
+
+TEST (ProcessorEngine, TheLongestNoteTheControlOffersFitsThePreparedPreDelay)
+{
+    // The engine reserves its pre-delay for the longest note at the tempo floor in x/8; a
+    // longer note in the control would reach past it.
+    OrynAudioProcessor processor;
+    auto* note = processor.getParameterState().getParameter ("predelayNoteTime");
+    ASSERT_NE (note, nullptr);
+
+    double longest = 0.0;
+    const auto range = note->getNormalisableRange().getRange();
+    for (auto index = range.getStart(); index <= range.getEnd(); index += 1.0f)
+        longest = juce::jmax (longest, (double) TempoSyncedTime::syncedSeconds (NoteTable::fractionFor (index), 8, TempoSyncedTime::minimumTempoBpm));
+
+    EXPECT_GT (longest, 0.0);
+    EXPECT_LE (longest, OrynEngine::longestPreDelaySeconds);
+}

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include "InterpolatingRing.h"
 
-#include <vector>
+#include <juce_core/juce_core.h>
 
 /** One section of the reverb's all-pass chains: a circular memory read at a fractional delay
     (linear interpolation, one guard sample mirroring slot 0), with the transfer function
@@ -11,11 +11,11 @@
 class AllPassFilter
 {
 public:
+    static constexpr float minimumDelay = 1.0f;
+
     AllPassFilter() = default;
     virtual ~AllPassFilter() = default;
 
-    AllPassFilter (const AllPassFilter&) = default;
-    AllPassFilter& operator= (const AllPassFilter&) = default;
     AllPassFilter (AllPassFilter&&) noexcept = default;
     AllPassFilter& operator= (AllPassFilter&&) noexcept = default;
 
@@ -27,41 +27,55 @@ public:
     /** Clears all capacity + 1 samples and rewinds the write position. */
     void reset() noexcept;
 
-    /** Delay in samples, held within 1 ... capacity. */
-    void setDelay (float newDelay) noexcept;
+    /** Delay in samples, held within 1 ... capacity. Cheap: a size ramp calls it for every
+        section at every sample. */
+    void setDelay (float newDelay) noexcept
+    {
+        // Reads stay inside the memory for any delay between one sample and the capacity (a
+        // value that is not a number counts as the shortest delay).
+        if (! (newDelay >= minimumDelay))
+            newDelay = minimumDelay;
+
+        const auto capacity = memory.getCapacity();
+
+        if (capacity <= 0)
+        {
+            delay = newDelay;
+            return;
+        }
+
+        delay = juce::jmin ((float) capacity, newDelay);
+
+        // A delay of D + f (0 < f < 1) reads D + 1 slots back, at 1 - f towards the newer one.
+        const auto whole = (int) delay;
+        const auto fraction = delay - (float) whole;
+        readOffset = fraction > 0.0f ? whole + 1 : whole;
+        readFraction = fraction > 0.0f ? 1.0f - fraction : 0.0f;
+    }
 
     /** Coefficient c, held within -1 ... 1. */
     void setCoefficient (float newCoefficient) noexcept { coefficient = juce::jlimit (-1.0f, 1.0f, newCoefficient); }
 
     float getDelay() const noexcept { return delay; }
     float getCoefficient() const noexcept { return coefficient; }
-    int getCapacity() const noexcept { return capacity; }
+    int getCapacity() const noexcept { return memory.getCapacity(); }
 
     float processSample (float x) noexcept
     {
+        const auto capacity = memory.getCapacity();
+
         if (capacity <= 0)
             return 0.0f;
 
-        auto* data = memory.data();
-        const auto readPosition = (float) writePosition - delay;
-        auto index = (int) readPosition;
+        // The read position follows the write position at a distance fixed by setDelay.
+        auto readIndex = writePosition - readOffset;
 
-        if ((float) index > readPosition)
-            --index;
+        if (readIndex < 0)
+            readIndex += capacity;
 
-        const auto fraction = readPosition - (float) index;
-
-        if (index < 0)
-            index += capacity;
-        else if (index >= capacity)
-            index -= capacity;
-
-        const auto delayed = data[index] + fraction * (data[index + 1] - data[index]);
+        const auto delayed = memory.interpolate (readIndex, readFraction);
         const auto v = x - coefficient * delayed;
-        data[writePosition] = v;
-
-        if (writePosition == 0)
-            data[capacity] = data[0];
+        memory.write (writePosition, v);
 
         if (++writePosition >= capacity)
             writePosition = 0;
@@ -71,8 +85,13 @@ public:
 
 private:
     float delay = 1.0f;
+
+    // The delay as the distance back from the write position of the slot read, and the
+    // fraction towards the next slot.
+    int readOffset = 1;
+    float readFraction = 0.0f;
+
     int writePosition = 0;
     float coefficient = 0.0f;
-    std::vector<float> memory;
-    int capacity = 0;
+    InterpolatingRing memory;
 };

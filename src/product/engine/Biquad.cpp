@@ -2,7 +2,6 @@
 
 namespace
 {
-constexpr double pi = 3.141592653589793;
 
 // Designs keep their cutoff inside the band the bilinear transform can represent, so that a
 // low sample rate or a bad value never gives an unstable or undefined section.
@@ -49,7 +48,12 @@ Biquad::Coefficients Biquad::makeLowPass (double sampleRate, double frequency, d
     if (! isUsableSampleRate (sampleRate))
         return passThrough();
 
-    const auto n = 1.0 / std::tan (pi * clampFrequency (sampleRate, frequency) / sampleRate);
+    return makeLowPassFromTangent (std::tan (pi * clampFrequency (sampleRate, frequency) / sampleRate), inverseQ);
+}
+
+Biquad::Coefficients Biquad::makeLowPassFromTangent (double tangent, double inverseQ) noexcept
+{
+    const auto n = 1.0 / tangent;
     const auto c = 1.0 / (1.0 + inverseQ * n + n * n);
 
     Coefficients result;
@@ -66,7 +70,12 @@ Biquad::Coefficients Biquad::makeHighPass (double sampleRate, double frequency, 
     if (! isUsableSampleRate (sampleRate))
         return passThrough();
 
-    const auto n = std::tan (pi * clampFrequency (sampleRate, frequency) / sampleRate);
+    return makeHighPassFromTangent (std::tan (pi * clampFrequency (sampleRate, frequency) / sampleRate), inverseQ);
+}
+
+Biquad::Coefficients Biquad::makeHighPassFromTangent (double tangent, double inverseQ) noexcept
+{
+    const auto n = tangent;
     const auto c = 1.0 / (1.0 + inverseQ * n + n * n);
 
     Coefficients result;
@@ -76,6 +85,11 @@ Biquad::Coefficients Biquad::makeHighPass (double sampleRate, double frequency, 
     result.a1 = (float) (2.0 * c * (n * n - 1.0));
     result.a2 = (float) (c * (1.0 - inverseQ * n + n * n));
     return result;
+}
+
+bool Biquad::isWithinDesignRange (double sampleRate, double frequency) noexcept
+{
+    return isUsableSampleRate (sampleRate) && frequency > minimumFrequencyHz && frequency <= maximumFrequencyFraction * sampleRate;
 }
 
 Biquad::Coefficients Biquad::makeHighShelf (double sampleRate, double frequency, double q, float gainFactor) noexcept

@@ -28,6 +28,16 @@ public:
     /** High-pass at frequency (Hz) with the given inverse Q. */
     static Coefficients makeHighPass (double sampleRate, double frequency, double inverseQ) noexcept;
 
+    /** The same designs from tan (pi x frequency / sample rate), for callers that track the
+        tangent themselves. */
+    static Coefficients makeLowPassFromTangent (double tangent, double inverseQ) noexcept;
+    static Coefficients makeHighPassFromTangent (double tangent, double inverseQ) noexcept;
+
+    /** True when the low- and high-pass designs take the frequency as it is, unclamped. */
+    static bool isWithinDesignRange (double sampleRate, double frequency) noexcept;
+
+    static constexpr double pi = 3.141592653589793;
+
     /** High shelf at frequency (Hz) with quality q and a linear gain factor above the shelf. */
     static Coefficients makeHighShelf (double sampleRate, double frequency, double q, float gainFactor) noexcept;
 
@@ -44,6 +54,18 @@ public:
 
     /** Writes new coefficients under the lock; the state is kept. */
     void setCoefficients (const Coefficients& newCoefficients) noexcept;
+
+    /** Writes new coefficients without the lock: for the processing thread's own changes
+        (a cutoff ramp), which no other thread writes at the same time. The state is kept.
+    */
+    void setCoefficientsWhileProcessing (const Coefficients& c) noexcept
+    {
+        b0 = c.b0;
+        b1 = c.b1;
+        b2 = c.b2;
+        a1 = c.a1;
+        a2 = c.a2;
+    }
 
     /** A consistent copy of the coefficients, taken under the lock. */
     Coefficients getCoefficients() const noexcept;
@@ -67,8 +89,12 @@ public:
     }
 
 private:
-    /** Coefficient writes and clears may come from another thread than the processing; they
-        are kept atomic with respect to each other.
+    /** Looks odd, is deliberate: the lock orders the writers among themselves (coefficient
+        writes, state clears and getCoefficients may come from prepare or reset on another
+        thread than the last writer), so that no reader of getCoefficients sees half a design.
+        processSample never takes it: every processing call and every per-sample redesign runs
+        on the audio thread, and a lock there would be a lock on the audio thread. It does not
+        make processing safe against a writer on another thread; do not copy it as if it did.
     */
     class ScopedSpin
     {

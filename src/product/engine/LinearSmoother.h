@@ -24,6 +24,7 @@ public:
     using Base::getTargetValue;
     using Base::isSmoothing;
     using Base::setCurrentAndTargetValue;
+    using Base::skip;
 
     /** Ramp length = floor (seconds x sample rate) steps; the value jumps to the target. */
     void reset (double sampleRate, double rampLengthSeconds) noexcept;

@@ -14,13 +14,27 @@ constexpr float maximumSamplesPerMs = (float) (ModulationStage::delayLength - 2)
 } // namespace
 
 ModulationStage::ModulationStage()
-    : delayMemory ((size_t) numDelayChannels * (delayLength + 1), 0.0f),
-      lfos{ SineTableOscillator (lfoInitialPhases[0]),
+    : lfos{ SineTableOscillator (lfoInitialPhases[0]),
             SineTableOscillator (lfoInitialPhases[1]),
             SineTableOscillator (lfoInitialPhases[2]),
             SineTableOscillator (lfoInitialPhases[3]) },
       rateRange (rateStartHz, rateEndHz, 0.0f, rateSkew)
 {
+    for (auto& ring : delayChannels)
+    {
+        ring.reserve (delayLength);
+        ring.setCapacity (delayLength);
+    }
+
+    clearDelayMemory();
+}
+
+void ModulationStage::clearDelayMemory() noexcept
+{
+    for (auto& ring : delayChannels)
+        ring.clear();
+
+    writePosition = 0;
 }
 
 void ModulationStage::prepare (int maximumBlockSize, double newSampleRate)
@@ -36,8 +50,7 @@ void ModulationStage::prepare (int maximumBlockSize, double newSampleRate)
     for (auto& filter : tapFilters)
         filter.prepare (Biquad::makeHighShelf ((double) sampleRate, tapShelfFrequencyHz, tapShelfQ, tapShelfGain));
 
-    std::fill (delayMemory.begin(), delayMemory.end(), 0.0f);
-    writePosition = 0;
+    clearDelayMemory();
 
     for (auto& lfo : lfos)
         lfo.setSampleRate (newSampleRate);
@@ -49,8 +62,7 @@ void ModulationStage::prepare (int maximumBlockSize, double newSampleRate)
 
 void ModulationStage::reset() noexcept
 {
-    std::fill (delayMemory.begin(), delayMemory.end(), 0.0f);
-    writePosition = 0;
+    clearDelayMemory();
 
     for (auto& filter : tapFilters)
         filter.reset();
@@ -92,36 +104,17 @@ void ModulationStage::updatePlacement (float width) noexcept
     rightGroupToRight = std::sin (rightAngle);
 }
 
-float ModulationStage::readTap (int channelIndex, float newestPosition, float delaySamples) noexcept
-{
-    const auto readPosition = newestPosition - delaySamples;
-    auto index = (int) readPosition;
-
-    if ((float) index > readPosition)
-        --index;
-
-    const auto fraction = readPosition - (float) index;
-
-    if (index < 0)
-        index += delayLength;
-    else if (index >= delayLength)
-        index -= delayLength;
-
-    const auto* data = channel (channelIndex);
-    return data[index] + fraction * (data[index + 1] - data[index]);
-}
-
 void ModulationStage::processSample (float& left, float& right) noexcept
 {
     for (int c = 0; c < numDelayChannels; c += 2)
     {
-        channel (c)[writePosition] = left;
-        channel (c + 1)[writePosition] = right;
+        delayChannels[(size_t) c].writeSlot (writePosition, left);
+        delayChannels[(size_t) c + 1].writeSlot (writePosition, right);
     }
 
     if (writePosition == 0)
-        for (int c = 0; c < numDelayChannels; ++c)
-            channel (c)[delayLength] = channel (c)[0];
+        for (auto& ring : delayChannels)
+            ring.refreshGuard();
 
     if (++writePosition >= delayLength)
         writePosition = 0;

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "Biquad.h"
+#include "InterpolatingRing.h"
 #include "LinearSmoother.h"
 #include "SineTableOscillator.h"
 
 #include <array>
-#include <vector>
 
 /** The modulated multi-tap delay in front of the reverb tank. Each input side feeds four
     delay channels; four sine LFOs sweep four taps per side around a short base delay (the
@@ -57,12 +57,21 @@ public:
     const juce::NormalisableRange<float>& getRateRange() const noexcept { return rateRange; }
 
 private:
-    float* channel (int index) noexcept { return delayMemory.data() + (size_t) index * (delayLength + 1); }
     void updateRate (float rateControl) noexcept;
     void updatePlacement (float width) noexcept;
-    float readTap (int channelIndex, float newestPosition, float delaySamples) noexcept;
+    float readTap (int channelIndex, float newestPosition, float delaySamples) const noexcept
+    {
+        return delayChannels[(size_t) channelIndex].readFloored (newestPosition - delaySamples);
+    }
 
-    std::vector<float> delayMemory;
+    void clearDelayMemory() noexcept;
+
+    // Eight channels where two would hold the same samples: each side is written into four
+    // channels (left into 0, 2, 4, 6, right into 1, 3, 5, 7) and every tap reads its own. The
+    // copies are identical, so a tap reads exactly what a shared channel would give; the layout
+    // is the one the sound was tuned on and the golden renders hold it. Reading a shared
+    // channel instead is a pure optimisation: prove it bit-exact before making it.
+    std::array<InterpolatingRing, numDelayChannels> delayChannels;
     int writePosition = 0;
 
     std::array<SineTableOscillator, tapsPerSide> lfos;

@@ -52,10 +52,25 @@ void OrynEngine::prepare (int maximumBlockSize, double newSampleRate, const Engi
         work->setSize (numChannels, workBlockSize, false, true, true);
 
     for (auto& line : preDelayLines)
-        line.prepare (sampleRate, (int) (preparedPreDelaySeconds * sampleRate));
+        line.prepare (sampleRate, (int) (preparedPreDelaySeconds * sampleRate), (int) std::ceil (longestPreDelaySeconds * sampleRate) + 1);
+
+    const auto position = playHead != nullptr ? playHead->getPosition() : juce::Optional<juce::AudioPlayHead::PositionInfo>();
+
+    if (position.hasValue())
+        preDelayTime.setHostTiming (*position);
+
+    // Every target first, so that each part below starts at its target instead of ramping to it
+    // during the first block: a render from cold then sounds like one after a moment of silence.
+    applyParameters (parameters, position);
+
+    for (auto& line : preDelayLines)
+        line.jumpToTargetDelay();
 
     for (auto& level : branchLevels)
         level.reset (sampleRate, branchLevelRampSeconds);
+
+    dryGain.reset (sampleRate, gainRampSeconds);
+    wetGain.reset (sampleRate, gainRampSeconds);
 
     modulation.prepare (workBlockSize, sampleRate);
     tank.prepare (sampleRate);
@@ -65,16 +80,6 @@ void OrynEngine::prepare (int maximumBlockSize, double newSampleRate, const Engi
 
     reset();
     largestBlockSeen = juce::jmax (0, maximumBlockSize);
-
-    if (playHead != nullptr)
-        if (const auto position = playHead->getPosition())
-            preDelayTime.setHostTiming (*position);
-
-    // The toggles are left to the first block, which ramps them in.
-    dryGain.setCurrentAndTargetValue (gainForDb (parameters.dry));
-    wetGain.setCurrentAndTargetValue (gainForDb (parameters.wet));
-    dryGain.reset (sampleRate, gainRampSeconds);
-    wetGain.reset (sampleRate, gainRampSeconds);
 }
 
 void OrynEngine::reset() noexcept

@@ -18,7 +18,7 @@
     output gain. Parameters arrive once per block; everything they drive is ramped per sample.
 
     After prepare, process neither allocates nor locks, for any block size (longer blocks are
-    processed in pieces of the prepared size) and for pre-delays within the prepared capacity.
+    processed in pieces of the prepared size) and any pre-delay setting.
 */
 class OrynEngine
 {
@@ -29,8 +29,17 @@ public:
     /** Every channel leaves multiplied by this (+6 dB). */
     static constexpr float outputGain = 2.0f;
 
-    /** Pre-delay memory prepared for this long; longer pre-delays grow the lines. */
+    /** Pre-delay memory cleared and ready for this long after prepare. */
     static constexpr double preparedPreDelaySeconds = 4.0;
+
+    /** The longest pre-delay the controls reach: a whole note (the note control's longest
+        value) at the tempo floor with an eighth-note beat (x/8 signatures), 8 beats of 6 s.
+        prepare reserves it, so that no setting allocates while processing: 2 x 9.2 MB at
+        48 kHz, 2 x 36.9 MB at 192 kHz, of which only what a delay has used is ever written.
+        Longer delays (x/16 and beyond at the floor) are held at this one.
+    */
+    static constexpr double longestPreDelayBeats = 8.0;
+    static constexpr double longestPreDelaySeconds = longestPreDelayBeats * TempoSyncedTime::secondsPerMinute / TempoSyncedTime::minimumTempoBpm;
 
     /** Gains at or below this level are silence. */
     static constexpr float silenceDb = -60.0f;
@@ -38,7 +47,8 @@ public:
     OrynEngine();
 
     /** Sizes everything for the sample rate and the largest block, then clears the audio.
-        Safe to call repeatedly; allocates. The dry and wet gains start at their dB values. */
+        Safe to call repeatedly; allocates. Every ramp starts at the value the parameters ask
+        for, so that the first block sounds as any later one would. */
     void prepare (int maximumBlockSize, double sampleRate, const EngineParameters& parameters, juce::AudioPlayHead* playHead);
 
     /** Processes one host block in place. Channel 0 is left, 1 right; with one input channel

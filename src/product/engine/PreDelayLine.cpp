@@ -1,52 +1,33 @@
 #include "PreDelayLine.h"
 
-#include <new>
-
-void PreDelayLine::prepare (double sampleRate, int minimumCapacity)
+void PreDelayLine::prepare (double sampleRate, int minimumCapacity, int longestCapacity)
 {
-    const auto requested = juce::jlimit (0, maximumCapacity, minimumCapacity);
-
-    if (capacity < requested)
-        reallocate (requested);
-
+    memory.reserve (juce::jmax (0, minimumCapacity, longestCapacity));
+    memory.setCapacity (juce::jmax (memory.getCapacity(), minimumCapacity));
     reset();
     delaySmoother.reset (sampleRate, delayRampSeconds);
 }
 
 void PreDelayLine::reset() noexcept
 {
-    if (memory != nullptr)
-        std::fill (memory.get(), memory.get() + capacity + 1, 0.0f);
-
+    memory.clear();
     writePosition = 0;
 }
 
-void PreDelayLine::setDelay (float delayInSamples)
+void PreDelayLine::setDelay (float delayInSamples) noexcept
 {
     if (! std::isfinite (delayInSamples))
         return;
 
-    if (delayInSamples > (float) capacity && capacity < maximumCapacity)
+    const auto reserved = memory.getReservedCapacity();
+    const auto capacity = memory.getCapacity();
+
+    if (delayInSamples > (float) capacity && capacity < reserved)
     {
-        const auto grown = delayInSamples >= (float) (maximumCapacity - 1)
-                               ? maximumCapacity
-                               : (int) delayInSamples + 1;
-        reallocate (grown);
+        memory.setCapacity (delayInSamples >= (float) (reserved - 1) ? reserved : (int) delayInSamples + 1);
         reset();
     }
 
-    const auto longest = (float) juce::jmax (0, capacity - 1);
+    const auto longest = (float) juce::jmax (0, memory.getCapacity() - 1);
     delaySmoother.setTargetValue (juce::jlimit (0.0f, longest, delayInSamples));
-}
-
-void PreDelayLine::reallocate (int newCapacity)
-{
-    std::unique_ptr<float[]> replacement (new (std::nothrow) float[(size_t) newCapacity + 1]());
-
-    if (replacement == nullptr)
-        return;
-
-    memory = std::move (replacement);
-    capacity = newCapacity;
-    writePosition = 0;
 }

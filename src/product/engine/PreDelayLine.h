@@ -1,8 +1,7 @@
 #pragma once
 
+#include "InterpolatingRing.h"
 #include "LinearSmoother.h"
-
-#include <memory>
 
 /** A circular delay line with a linearly interpolated, smoothly ramped delay time. One guard
     sample past the end mirrors slot 0 so that the interpolation never needs a wrap test.
@@ -12,59 +11,42 @@ class PreDelayLine
 public:
     static constexpr double delayRampSeconds = 0.01;
 
-    /** Longest line the delay may grow to (about 11.6 minutes at 192 kHz); longer requests are
-        held at the longest delay this allows.
-    */
-    static constexpr int maximumCapacity = 1 << 27;
-
     PreDelayLine() = default;
 
-    /** Makes the capacity at least minimumCapacity samples (never shrinking), clears the
-        memory, sets the delay ramp to 10 ms and jumps to the target delay.
+    /** Reserves memory for delays up to longestCapacity - 1 samples (allocating only when the
+        reservation must grow), makes the capacity at least minimumCapacity samples (never
+        shrinking, never beyond the reservation), clears it, sets the delay ramp to 10 ms and
+        jumps to the target delay. Only the capacity in use is ever written: the rest of the
+        reservation stays untouched memory until a delay needs it.
     */
-    void prepare (double sampleRate, int minimumCapacity);
+    void prepare (double sampleRate, int minimumCapacity, int longestCapacity);
+
+    /** The same with a reservation of minimumCapacity. */
+    void prepare (double sampleRate, int minimumCapacity) { prepare (sampleRate, minimumCapacity, minimumCapacity); }
 
     /** Clears all capacity + 1 samples; the delay ramp is left alone. */
     void reset() noexcept;
 
-    /** New target delay in samples. A delay beyond the capacity grows the line (this allocates
-        and clears it); the target is kept within 0 ... capacity - 1.
+    /** New target delay in samples. A delay beyond the capacity grows the line within its
+        reservation, as if it were re-allocated: the capacity becomes the delay + 1 and the line
+        is cleared. Nothing is allocated. The target is kept within 0 ... capacity - 1.
     */
-    void setDelay (float delayInSamples);
+    void setDelay (float delayInSamples) noexcept;
+
+    /** Ends a running delay ramp at its target. */
+    void jumpToTargetDelay() noexcept { delaySmoother.setCurrentAndTargetValue (delaySmoother.getTargetValue()); }
 
     float processSample (float x) noexcept
     {
+        const auto capacity = memory.getCapacity();
+
         if (capacity <= 0)
             return 0.0f;
 
-        auto* data = memory.get();
-        data[writePosition] = x * inputGain;
-        data[capacity] = data[0];
+        memory.write (writePosition, x * inputGain);
 
         const auto delay = delaySmoother.getNextValue();
-        float y;
-
-        if (delay <= 0.0f)
-        {
-            y = data[writePosition];
-        }
-        else
-        {
-            auto readPosition = (float) writePosition - delay;
-
-            // Two separate tests: adding the capacity to a tiny negative position may round up
-            // to the capacity itself.
-            if (readPosition < 0.0f)
-                readPosition += (float) capacity;
-
-            if (readPosition >= (float) capacity)
-                readPosition -= (float) capacity;
-
-            const auto index = (int) readPosition;
-            const auto fraction = readPosition - (float) index;
-            y = data[index] + fraction * (data[index + 1] - data[index]);
-        }
-
+        const auto y = delay <= 0.0f ? memory.read (writePosition) : memory.readWrapped ((float) writePosition - delay);
         lastOutput = y;
 
         if (++writePosition >= capacity)
@@ -73,22 +55,16 @@ public:
         return y;
     }
 
-    int getCapacity() const noexcept { return capacity; }
+    int getCapacity() const noexcept { return memory.getCapacity(); }
     float getLastOutput() const noexcept { return lastOutput; }
     float getTargetDelay() const noexcept { return delaySmoother.getTargetValue(); }
     float getCurrentDelay() const noexcept { return delaySmoother.getCurrentValue(); }
     bool isDelayRamping() const noexcept { return delaySmoother.isSmoothing(); }
 
 private:
-    /** Replaces the memory by a cleared one of newCapacity + 1 samples; keeps the old one if
-        the allocation fails.
-    */
-    void reallocate (int newCapacity);
-
-    std::unique_ptr<float[]> memory;
+    InterpolatingRing memory;
     int writePosition = 0;
     float inputGain = 1.0f;
-    int capacity = 0;
     float lastOutput = 0.0f;
     LinearSmoother delaySmoother;
 

@@ -4,7 +4,6 @@ namespace
 {
 constexpr float sizeToFactorScale = 0.99f;
 constexpr float sizeToFactorOffset = 0.01f;
-constexpr float shortestDelaySamples = 1.0f;
 } // namespace
 
 float ReverbTank::sizeFactorFor (float size) noexcept
@@ -108,12 +107,9 @@ void ReverbTank::updateDelays() noexcept
     {
         const auto& lengths = side == leftSide ? leftLengths : rightLengths;
 
+        // The sections hold their delays within 1 ... capacity themselves.
         for (int stage = 0; stage < numStages; ++stage)
-        {
-            auto& section = sections[(size_t) side][(size_t) stage];
-            const auto delay = (float) lengths[(size_t) stage] * lengthScale;
-            section.setDelay (juce::jlimit (shortestDelaySamples, (float) juce::jmax (1, section.getCapacity()), delay));
-        }
+            sections[(size_t) side][(size_t) stage].setDelay ((float) lengths[(size_t) stage] * lengthScale);
     }
 }
 
@@ -138,29 +134,83 @@ void ReverbTank::updateDiffusionMix (float diffusion) noexcept
     mixNormalisation = 1.0f / (2.0f - diffusion);
 }
 
+Biquad::Coefficients ReverbTank::designFor (float frequencyHz, bool lowPass) const noexcept
+{
+    return lowPass ? Biquad::makeLowPass ((double) sampleRate, (double) frequencyHz, Biquad::butterworthInverseQ)
+                   : Biquad::makeHighPass ((double) sampleRate, (double) frequencyHz, Biquad::butterworthInverseQ);
+}
+
 void ReverbTank::designLowPasses (float frequencyHz) noexcept
 {
-    const auto coefficients = Biquad::makeLowPass ((double) sampleRate, (double) frequencyHz, Biquad::butterworthInverseQ);
+    lowPassRamp = {};
 
     for (auto& filter : lowPasses)
-        filter.setCoefficients (coefficients);
+        filter.setCoefficients (designFor (frequencyHz, true));
 }
 
 void ReverbTank::designHighPasses (float frequencyHz) noexcept
 {
-    const auto coefficients = Biquad::makeHighPass ((double) sampleRate, (double) frequencyHz, Biquad::butterworthInverseQ);
+    highPassRamp = {};
 
     for (auto& filter : highPasses)
-        filter.setCoefficients (coefficients);
+        filter.setCoefficients (designFor (frequencyHz, false));
+}
+
+void ReverbTank::setFilters (bool lowPass, const Biquad::Coefficients& design) noexcept
+{
+    for (auto& filter : lowPass ? lowPasses : highPasses)
+        filter.setCoefficientsWhileProcessing (design);
+}
+
+void ReverbTank::anchor (const LinearSmoother& cutoff, FilterRamp& ramp) const noexcept
+{
+    // The cutoff moves by one fixed step per sample until it reaches its target.
+    const auto from = (double) cutoff.getCurrentValue();
+    auto probe = cutoff;
+    const auto step = (double) probe.getNextValue() - from;
+    const auto rate = (double) sampleRate;
+
+    ramp.target = cutoff.getTargetValue();
+    ramp.exact = ! (Biquad::isWithinDesignRange (rate, from) && Biquad::isWithinDesignRange (rate, (double) ramp.target));
+
+    if (! ramp.exact)
+    {
+        ramp.tangent = std::tan (Biquad::pi * from / rate);
+        ramp.tangentOfStep = std::tan (Biquad::pi * step / rate);
+    }
+}
+
+void ReverbTank::advance (FilterRamp& ramp, LinearSmoother& cutoff, bool lowPass) noexcept
+{
+    // A ramp starts, or a new target turns it: start from an exact tangent.
+    if (! ramp.active || cutoff.getTargetValue() != ramp.target)
+    {
+        anchor (cutoff, ramp);
+        ramp.active = true;
+    }
+
+    const auto frequency = cutoff.getNextValue();
+
+    // The last sample of a ramp lands exactly on the target's own design.
+    if (ramp.exact || ! cutoff.isSmoothing())
+    {
+        setFilters (lowPass, designFor (frequency, lowPass));
+        ramp.active = cutoff.isSmoothing();
+        return;
+    }
+
+    ramp.tangent = (ramp.tangent + ramp.tangentOfStep) / (1.0 - ramp.tangent * ramp.tangentOfStep);
+    setFilters (lowPass, lowPass ? Biquad::makeLowPassFromTangent (ramp.tangent, Biquad::butterworthInverseQ)
+                                 : Biquad::makeHighPassFromTangent (ramp.tangent, Biquad::butterworthInverseQ));
 }
 
 void ReverbTank::processSample (float& left, float& right) noexcept
 {
     if (highCutSmoother.isSmoothing())
-        designLowPasses (highCutSmoother.getNextValue());
+        advance (lowPassRamp, highCutSmoother, true);
 
     if (lowCutSmoother.isSmoothing())
-        designHighPasses (lowCutSmoother.getNextValue());
+        advance (highPassRamp, lowCutSmoother, false);
 
     if (feedbackSmoother.isSmoothing() || sizeSmoother.isSmoothing())
     {

@@ -71,6 +71,23 @@ private:
         rightSide = 1
     };
 
+    /** A loop filter following its cutoff ramp with a new design every sample, but with no
+        tangent per sample: the cutoff moves by a fixed step, so tan (a + step) follows from
+        tan a by the addition formula (one division). Each ramp starts from an exact tangent
+        and ends on the target's exact design. */
+    struct FilterRamp
+    {
+        double tangent = 0.0, tangentOfStep = 0.0;
+        float target = 0.0f; // the cutoff target the tangents were taken for
+        bool active = false;
+        bool exact = false; // the cutoff leaves the design range: a full design per sample
+    };
+
+    void anchor (const LinearSmoother& cutoff, FilterRamp& ramp) const noexcept;
+    Biquad::Coefficients designFor (float frequencyHz, bool lowPass) const noexcept;
+    void advance (FilterRamp& ramp, LinearSmoother& cutoff, bool lowPass) noexcept;
+    void setFilters (bool lowPass, const Biquad::Coefficients& design) noexcept;
+
     void updateDelays() noexcept;
     void updateCoefficients() noexcept;
     void updateDiffusionMix (float diffusion) noexcept;
@@ -94,6 +111,8 @@ private:
     LinearSmoother lowCutSmoother{ initialLowCutHz };
 
     std::array<Biquad, numSides> lowPasses, highPasses;
+
+    FilterRamp lowPassRamp, highPassRamp;
 
     float loopGain = 0.0f;
     std::array<float, numSides> feedbackState{};
