@@ -91,7 +91,7 @@ TEST (EditorLayout, PanelsAndResizerFollowTheWindowProportions)
     // Header and footer in the panel grey, the main panel in the surface grey.
     const auto image = editor->createComponentSnapshot (editor->getLocalBounds());
     EXPECT_EQ (image.getPixelAt (250, 30).getARGB(), 0xff373737u);
-    EXPECT_EQ (image.getPixelAt (500, 200).getARGB(), 0xff3a3a3au);
+    EXPECT_EQ (image.getPixelAt (300, 90).getARGB(), 0xff3a3a3au);
     EXPECT_EQ (image.getPixelAt (500, 440).getARGB(), 0xff373737u);
 
     // The resizer stays on top of the panels.

@@ -258,7 +258,8 @@ TEST (TranslationFiles, EveryProductTextHasAnEntryInEveryFile)
 
             if (juce::String (language) == "en")
             {
-                EXPECT_EQ (translation, text);
+                // English shows every text as written, with the keys' one misspelling mended.
+                EXPECT_EQ (translation, juce::String (text).replace ("verticaly", "vertically"));
             }
         }
     }

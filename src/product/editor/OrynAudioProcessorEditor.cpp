@@ -4,17 +4,11 @@
 #include "editor/SharedColourIds.h"
 #include "editor/StrokeLettering.h"
 
-namespace
-{
-// The main panel's surface is the look and feel's main colour, which sliders share.
-constexpr int mainSurfaceColourId = juce::Slider::backgroundColourId;
-} // namespace
-
 OrynAudioProcessorEditor::OrynAudioProcessorEditor (OrynAudioProcessor& owner)
     : mv::pluginCore::PluginEditor (owner),
       productLookAndFeel (owner.getProductInfo().fonts),
       orynProcessor (owner),
-      mainPanel (mainSurfaceColourId),
+      mainPanel (owner),
       header (owner.getPresetsManager(), &owner.getUndoManager()),
       aboutPanel (owner)
 {

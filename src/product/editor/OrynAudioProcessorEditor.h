@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AboutComponent.h"
+#include "MainComponent.h"
 #include "OrynLookAndFeel.h"
 #include "editor/ColourPanel.h"
 #include "editor/PluginEditor.h"
@@ -25,7 +26,7 @@ public:
     OrynAudioProcessor& getOrynProcessor() noexcept { return orynProcessor; }
 
     mv::pluginCore::PluginHeaderComponent& getHeader() noexcept { return header; }
-    juce::Component& getMainPanel() noexcept { return mainPanel; }
+    MainComponent& getMainPanel() noexcept { return mainPanel; }
     mv::pluginCore::PluginFooterComponent& getFooter() noexcept { return footer; }
     AboutComponent& getAboutPanel() noexcept { return aboutPanel; }
 
@@ -43,7 +44,7 @@ private:
     OrynAudioProcessor& orynProcessor;
 
     // The panels, bottom to top; the about panel sits above them, hidden until asked for.
-    mv::pluginCore::ColourPanel mainPanel;
+    MainComponent mainPanel;
     mv::pluginCore::PluginFooterComponent footer;
     mv::pluginCore::PluginHeaderComponent header;
     AboutComponent aboutPanel;

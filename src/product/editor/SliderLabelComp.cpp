@@ -1,8 +1,11 @@
 #include "SliderLabelComp.h"
 
+#include "PitchNoteSlider.h"
+#include "editor/ComponentIgnoringRightButton.h"
+
 bool OrynLookAndFeel::SliderLabelComp::isFilteredPress (const juce::ModifierKeys& mods) noexcept
 {
-    return mods.isPopupMenu() || mods.testFlags (juce::ModifierKeys::ctrlAltCommandModifiers);
+    return mv::pluginCore::ComponentIgnoringRightButton<juce::Label>::isFilteredPress (mods);
 }
 
 juce::Slider* OrynLookAndFeel::SliderLabelComp::findRotarySlider() const
@@ -45,6 +48,18 @@ void OrynLookAndFeel::SliderLabelComp::mouseUp (const juce::MouseEvent& e)
 {
     if (isFilteredPress (e.mods))
         return;
+
+    // An interval picker opens its menu on a click without drag instead of an editor.
+    if (auto* pitch = findParentComponentOfClass<PitchNoteSlider>())
+    {
+        if (! e.mouseWasDraggedSinceMouseDown())
+            pitch->showMenu (*this);
+
+        auto& slider = pitch->getSlider();
+        slider.mouseUp (e.getEventRelativeTo (&slider));
+        slider.repaint();
+        return;
+    }
 
     // A click without a drag edits the value; a drag only turned the knob.
     if (isEditableOnSingleClick() && isEnabled() && contains (e.getPosition()) && ! e.mouseWasDraggedSinceMouseDown())
