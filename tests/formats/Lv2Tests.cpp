@@ -15,6 +15,10 @@ constexpr int blockSize = 512;
 
 // Same code, same input, dry path only: the hosts may differ by float rounding at most.
 constexpr float dryPathTolerance = 1.0e-6f;
+// LV2 hands the settings over with the first run call, after activation, so there the wet
+// path fades out over its 10 ms gain ramp; the VST3 host sets them before preparing. The
+// renders are compared once that ramp is over.
+constexpr double wetFadeSeconds = 0.02;
 
 const juce::File lv2Bundle{ ORYN_LV2_BUNDLE };
 const juce::File vst3Bundle{ ORYN_TEST_BUNDLE };
@@ -177,7 +181,7 @@ TEST_F (Lv2Bundle, DryPathMatchesTheVst3Render)
         EXPECT_GT (lv2.getMagnitude (c, 0, lv2.getNumSamples()), 0.1f) << "channel " << c << " is silent";
         float worst = 0.0f;
         int worstAt = 0;
-        for (int i = 0; i < input.getNumSamples(); ++i)
+        for (int i = (int) (wetFadeSeconds * sampleRate); i < input.getNumSamples(); ++i)
         {
             const auto difference = std::abs (lv2.getSample (c, i) - vst3.getSample (c, i));
             if (difference > worst)

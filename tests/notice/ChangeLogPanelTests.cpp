@@ -88,7 +88,7 @@ TEST_F (ChangeLogPanel, IsHiddenUntilAChangeLogArrives)
     EXPECT_TRUE (overlay.isVisible());
     EXPECT_EQ (overlay.getChangeLogText(), changeLogText);
     // Shown, it covers them all.
-    for (auto* panel : { &e.getMainPanel(), &e.getHeader(), &e.getFooter() })
+    for (juce::Component* panel : std::initializer_list<juce::Component*> { &e.getMainPanel(), &e.getHeader(), &e.getFooter() })
         EXPECT_GT (e.getIndexOfChildComponent (&overlay), e.getIndexOfChildComponent (panel));
 
     // A second change log replaces the first.
