@@ -1,4 +1,5 @@
 #include "EditorTestSupport.h"
+#include "GoldenImage.h"
 
 #include <gtest/gtest.h>
 
@@ -9,12 +10,6 @@ namespace
 // Rendering differs slightly between font and rasteriser builds; anything beyond this per
 // channel of any pixel is a real change of the picture.
 constexpr int maxChannelDifference = 6;
-
-// ORYN_REGENERATE_GOLDEN=1 rewrites the reference images instead of comparing with them.
-bool shouldRegenerate()
-{
-    return juce::SystemStats::getEnvironmentVariable ("ORYN_REGENERATE_GOLDEN", {}) == "1";
-}
 
 /** A control's tooltip, shown in the footer's line as if the mouse rested on it. */
 struct TipHolder : juce::Component, juce::SettableTooltipClient
@@ -46,32 +41,6 @@ juce::Image renderEditor (int width, int height)
     return image;
 }
 
-bool writePng (const juce::Image& image, const juce::File& file)
-{
-    (void) file.getParentDirectory().createDirectory();
-    (void) file.deleteFile();
-    juce::FileOutputStream out (file);
-    juce::PNGImageFormat png;
-    return out.openedOk() && png.writeImageToStream (image, out);
-}
-
-/** Largest difference of any channel of any pixel, or -1 when the sizes differ. */
-int largestDifference (const juce::Image& a, const juce::Image& b)
-{
-    if (a.getBounds() != b.getBounds())
-        return -1;
-
-    int largest = 0;
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-        {
-            const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
-            largest = juce::jmax (largest, std::abs (p.getRed() - q.getRed()), std::abs (p.getGreen() - q.getGreen()), std::abs (p.getBlue() - q.getBlue()));
-            largest = juce::jmax (largest, std::abs (p.getAlpha() - q.getAlpha()));
-        }
-    return largest;
-}
-
 struct SnapshotCase
 {
     const char* name;
@@ -90,22 +59,7 @@ TEST_P (EditorSnapshot, MatchesTheReferenceImage)
     ASSERT_EQ (image.getHeight(), c.height);
 
     const auto fileName = juce::String ("editor-") + juce::String (c.width) + "x" + juce::String (c.height) + ".png";
-    // Kept next to the build for a look at the picture whatever the result.
-    EXPECT_TRUE (writePng (image, juce::File (ORYN_SNAPSHOT_OUTPUT_DIR).getChildFile (fileName)));
-
-    const auto reference = juce::File (ORYN_GOLDEN_DIR).getChildFile (fileName);
-    if (shouldRegenerate())
-    {
-        ASSERT_TRUE (writePng (image, reference));
-        GTEST_SKIP() << "regenerated " << reference.getFullPathName();
-    }
-
-    ASSERT_TRUE (reference.existsAsFile()) << "no reference image; run with ORYN_REGENERATE_GOLDEN=1";
-    const auto expected = juce::ImageFileFormat::loadFrom (reference);
-    ASSERT_TRUE (expected.isValid());
-    const auto difference = largestDifference (image, expected);
-    EXPECT_GE (difference, 0) << "size differs from the reference";
-    EXPECT_LE (difference, maxChannelDifference);
+    expectMatchesGoldenImage (image, fileName, juce::File (ORYN_GOLDEN_DIR), juce::File (ORYN_SNAPSHOT_OUTPUT_DIR), maxChannelDifference);
 }
 
 INSTANTIATE_TEST_SUITE_P (Sizes,

@@ -1,3 +1,4 @@
+#include "GoldenImage.h"
 #include "MessagePump.h"
 #include "NoticeTestSupport.h"
 #include "TestFolders.h"
@@ -227,11 +228,6 @@ class ChangeLogSnapshot : public ChangeLogPanel,
 {
 };
 
-bool shouldRegenerate()
-{
-    return juce::SystemStats::getEnvironmentVariable ("ORYN_REGENERATE_GOLDEN", {}) == "1";
-}
-
 TEST_P (ChangeLogSnapshot, MatchesTheReferenceImage)
 {
     // Rendering differs slightly between font and rasteriser builds; anything beyond this per
@@ -249,21 +245,7 @@ TEST_P (ChangeLogSnapshot, MatchesTheReferenceImage)
     (void) processor->getLocalisedStringsManager().setLanguage ("en");
 
     const auto fileName = "changelog-" + language + ".png";
-    EXPECT_TRUE (writePng (image, juce::File (ORYN_SNAPSHOT_OUTPUT_DIR).getChildFile (fileName)));
-
-    const auto reference = juce::File (ORYN_GOLDEN_DIR).getChildFile (fileName);
-    if (shouldRegenerate())
-    {
-        ASSERT_TRUE (writePng (image, reference));
-        GTEST_SKIP() << "regenerated " << reference.getFullPathName();
-    }
-
-    ASSERT_TRUE (reference.existsAsFile()) << "no reference image; run with ORYN_REGENERATE_GOLDEN=1";
-    const auto expected = juce::ImageFileFormat::loadFrom (reference);
-    ASSERT_TRUE (expected.isValid());
-    const auto difference = largestDifference (image, expected);
-    EXPECT_GE (difference, 0) << "size differs from the reference";
-    EXPECT_LE (difference, maxChannelDifference);
+    expectMatchesGoldenImage (image, fileName, juce::File (ORYN_GOLDEN_DIR), juce::File (ORYN_SNAPSHOT_OUTPUT_DIR), maxChannelDifference);
 }
 
 INSTANTIATE_TEST_SUITE_P (Languages,

@@ -38,12 +38,6 @@ struct ScopedNoticeSeams
 /** The settings value, or nothing when it is absent. */
 std::optional<juce::String> readSetting (OrynAudioProcessor& processor, const juce::Identifier& key);
 
-/** Writes a PNG, replacing the file. */
-bool writePng (const juce::Image& image, const juce::File& file);
-
-/** Largest difference of any channel of any pixel, or -1 when the sizes differ. */
-int largestDifference (const juce::Image& a, const juce::Image& b);
-
 constexpr juce::int64 hourMs = 3600000;
 constexpr juce::int64 dayMs = 24 * hourMs;
 } // namespace oryn::test

@@ -1,37 +1,19 @@
 #include "PanelTestSupport.h"
 
-#include "editor/OrynLookAndFeel.h"
+#include "MessagePump.h"
 
-namespace juce
-{
-// The framework's own dispatcher on Linux, as its plug-in wrappers use it.
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
+#include "editor/OrynLookAndFeel.h"
 
 namespace oryn::test
 {
 bool pumpUntil (const std::function<bool()>& condition, int timeoutMs)
 {
-    constexpr int idleSleepMs = 1;
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-
-    while (! condition())
-    {
-        if (juce::Time::getMillisecondCounter() >= end)
-            return condition();
-
-        if (! juce::dispatchNextMessageOnSystemQueue (true))
-            juce::Thread::sleep (idleSleepMs);
-    }
-
-    return true;
+    return pumpMessagesUntil (condition, timeoutMs);
 }
 
 void pumpFor (int durationMs)
 {
-    (void) pumpUntil ([]
-                      { return false; },
-                      durationMs);
+    pumpMessagesFor (durationMs);
 }
 
 juce::MouseEvent mouseEvent (juce::Component& component,
