@@ -13,7 +13,6 @@ JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wshadow", "-Wnon-virtual-dtor", "-Wzero-a
 #include <pluginterfaces/vst/ivstunits.h>
 JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 
-#include <complex>
 #include <iostream>
 
 namespace
@@ -240,84 +239,6 @@ double windowRms (const juce::AudioBuffer<float>& audio, double fromSeconds, dou
     return std::sqrt (sum / (double) juce::jmax (1, length * audio.getNumChannels()));
 }
 
-bool isFinite (const juce::AudioBuffer<float>& audio)
-{
-    for (int ch = 0; ch < audio.getNumChannels(); ++ch)
-        for (int i = 0; i < audio.getNumSamples(); ++i)
-            if (! std::isfinite (audio.getSample (ch, i)))
-                return false;
-    return true;
-}
-
-/** In-place radix-2 FFT (size a power of two). */
-void fft (std::vector<std::complex<double>>& x)
-{
-    const auto n = x.size();
-    for (size_t i = 1, j = 0; i < n; ++i)
-    {
-        auto bit = n >> 1;
-        for (; (j & bit) != 0; bit >>= 1)
-            j ^= bit;
-        j ^= bit;
-        if (i < j)
-            std::swap (x[i], x[j]);
-    }
-
-    for (size_t length = 2; length <= n; length <<= 1)
-    {
-        const auto angle = -juce::MathConstants<double>::twoPi / (double) length;
-        const std::complex<double> step (std::cos (angle), std::sin (angle));
-        for (size_t i = 0; i < n; i += length)
-        {
-            std::complex<double> w (1.0);
-            for (size_t k = 0; k < length / 2; ++k)
-            {
-                const auto a = x[i + k];
-                const auto b = x[i + k + length / 2] * w;
-                x[i + k] = a + b;
-                x[i + k + length / 2] = a - b;
-                w *= step;
-            }
-        }
-    }
-}
-
-/** Spectral centroid in Hz of the left-plus-right signal between two times: Hann-windowed
-    frames of 8192 samples, hop 4096, magnitudes summed over the frames, 40 Hz to 20 kHz. */
-double spectralCentroid (const juce::AudioBuffer<float>& audio, double fromSeconds, double toSeconds)
-{
-    constexpr size_t frame = 8192;
-    constexpr double lowestHz = 40.0, highestHz = 20000.0;
-    std::vector<double> magnitude (frame / 2, 0.0);
-    const auto first = (int) (fromSeconds * sampleRate);
-    const auto last = juce::jmin ((int) (toSeconds * sampleRate), audio.getNumSamples()) - (int) frame;
-
-    for (int start = first; start <= last; start += (int) frame / 2)
-    {
-        std::vector<std::complex<double>> x (frame);
-        for (size_t i = 0; i < frame; ++i)
-        {
-            const auto window = 0.5 - 0.5 * std::cos (juce::MathConstants<double>::twoPi * (double) i / (double) frame);
-            const auto index = start + (int) i;
-            x[i] = window * ((double) audio.getSample (0, index) + (double) audio.getSample (1, index));
-        }
-        fft (x);
-        for (size_t k = 0; k < frame / 2; ++k)
-            magnitude[k] += std::abs (x[k]);
-    }
-
-    double weighted = 0.0, total = 0.0;
-    for (size_t k = 0; k < frame / 2; ++k)
-    {
-        const auto hz = (double) k * sampleRate / (double) frame;
-        if (hz >= lowestHz && hz <= highestHz)
-        {
-            weighted += hz * magnitude[k];
-            total += magnitude[k];
-        }
-    }
-    return total > 0.0 ? weighted / total : 0.0;
-}
 
 double peakLevel (const juce::AudioBuffer<float>& audio)
 {
@@ -338,7 +259,7 @@ TEST (HostedPlugin, AnImpulseLeavesAFiniteTailStillAudibleAfterTwoSeconds)
     const auto rendered = renderThrough (impulse, "impulse", {}, 3.0);
     ASSERT_EQ (rendered.getNumChannels(), 2);
     ASSERT_EQ (rendered.getNumSamples(), (int) (3.1 * sampleRate));
-    ASSERT_TRUE (isFinite (rendered));
+    ASSERT_TRUE (TailMeasurement::isFinite (rendered));
 
     // Audible: from 2 s to 2.5 s after a full-scale impulse the tail is above -80 dBFS (RMS),
     // well clear of 16-bit quantisation (-96 dBFS); and it decays rather than grows.
@@ -378,13 +299,13 @@ TEST (HostedPlugin, TheDemoShimmersUpwardsWithoutClipping)
     const auto inputSeconds = (double) input.getNumSamples() / sampleRate;
     const auto rendered = renderThrough (input, "demo", { { "pitchNote1", "+1 Oct." }, { "pitchNote2", "+2 Oct." }, { "feedback", "70" } }, 8.0);
     ASSERT_EQ (rendered.getNumChannels(), 2);
-    ASSERT_TRUE (isFinite (rendered));
+    ASSERT_TRUE (TailMeasurement::isFinite (rendered));
 
     const auto level = windowRms (rendered, 0.0, inputSeconds);
     const auto peak = peakLevel (rendered);
     // The chords stop at 4.8 s; from then on the output is the tail alone.
-    const auto earlyCentroid = spectralCentroid (rendered, 5.0, 6.0);
-    const auto lateCentroid = spectralCentroid (rendered, 8.0, 9.0);
+    const auto earlyCentroid = TailMeasurement::spectralCentroid (rendered, (int) (5.0 * sampleRate), (int) (6.0 * sampleRate), sampleRate);
+    const auto lateCentroid = TailMeasurement::spectralCentroid (rendered, (int) (8.0 * sampleRate), (int) (9.0 * sampleRate), sampleRate);
     const auto lateLevel = windowRms (rendered, 8.0, 9.0);
     std::cout << "demo: rms " << level << ", peak " << peak << ", tail centroid " << earlyCentroid
               << " Hz (5-6 s) -> " << lateCentroid << " Hz (8-9 s), tail rms " << lateLevel << std::endl;
@@ -407,7 +328,7 @@ TEST (HostedPlugin, TheDemoPresetFromTheCheckoutRendersCleanly)
     const auto rendered = renderThrough (input, "demo-preset", {}, 8.0, juce::File (ORYN_DEMO_PRESET));
     ASSERT_EQ (rendered.getNumChannels(), 2);
     ASSERT_EQ (rendered.getNumSamples(), input.getNumSamples() + (int) (8.0 * sampleRate));
-    ASSERT_TRUE (isFinite (rendered));
+    ASSERT_TRUE (TailMeasurement::isFinite (rendered));
 
     EXPECT_GT (windowRms (rendered, 0.0, inputSeconds), 0.01); // clearly audible
     EXPECT_LT (peakLevel (rendered), 1.0); // no sample at or above full scale
