@@ -1,14 +1,10 @@
 #include "PanelTestSupport.h"
+#include "XErrorHandler.h"
 
 #include <gtest/gtest.h>
 
 namespace ids = OrynParamIDs;
 using namespace oryn::test;
-
-namespace oryn::test
-{
-void ignoreHarmlessXErrors();
-}
 
 namespace
 {

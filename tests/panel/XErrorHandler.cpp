@@ -1,3 +1,5 @@
+#include "XErrorHandler.h"
+
 #include <X11/Xlib.h>
 
 namespace oryn::test
