@@ -101,7 +101,8 @@ TEST_F (PresetsBarTest, VanishedFileLoadsNothingAndTheCurrentPresetStays)
     manager().loadPreset (kept);
     bar->rebuildMenu();
 
-    const auto* goneItem = find (flattenMenu (bar->getMenu()), "Gone");
+    const auto items = flattenMenu (bar->getMenu());
+    const auto* goneItem = find (items, "Gone");
     ASSERT_NE (goneItem, nullptr);
     const auto goneId = goneItem->id;
     ASSERT_TRUE (gone.deleteFile());
