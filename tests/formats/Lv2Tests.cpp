@@ -1,6 +1,7 @@
 // The LV2 bundle in a third-party host: Debian's lilv tools.
 
 #include "Lv2Render.h"
+#include "WavFiles.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -57,28 +58,6 @@ bool toolExists (const juce::String& name)
     return which.start (juce::StringArray{ "/bin/sh", "-c", "command -v " + name }) && which.readAllProcessOutput().isNotEmpty();
 }
 
-bool writeFloatWav (const juce::File& file, const juce::AudioBuffer<float>& audio)
-{
-    (void) file.deleteFile();
-    auto stream = std::make_unique<juce::FileOutputStream> (file);
-    juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (stream.get(), sampleRate, (unsigned int) audio.getNumChannels(), 32, {}, 0));
-    if (writer == nullptr)
-        return false;
-    (void) stream.release();
-    return writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples());
-}
-
-juce::AudioBuffer<float> readWav (const juce::File& file)
-{
-    juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (file.createInputStream().release(), true));
-    if (reader == nullptr)
-        return {};
-    juce::AudioBuffer<float> audio ((int) reader->numChannels, (int) reader->lengthInSamples);
-    reader->read (&audio, 0, audio.getNumSamples(), 0, true, true);
-    return audio;
-}
 
 /** A second of a decaying chirp on the left and seeded noise on the right. */
 juce::AudioBuffer<float> testInput()
@@ -150,7 +129,7 @@ TEST_F (Lv2Bundle, DryPathMatchesTheVst3Render)
     (void) folder.createDirectory();
     const auto input = testInput();
     const auto inputFile = folder.getChildFile ("input.wav");
-    ASSERT_TRUE (writeFloatWav (inputFile, input));
+    ASSERT_TRUE (oryn::test::writeWav (inputFile, input, sampleRate));
 
     // The VST3 bundle through the command-line host, wet signal off.
     const auto vst3File = folder.getChildFile ("vst3.wav");
@@ -158,7 +137,7 @@ TEST_F (Lv2Bundle, DryPathMatchesTheVst3Render)
                                  "--plugin", vst3Bundle.getFullPathName(), "--set", "wetEnabled=Bypassed",
                                  "--block", juce::String (blockSize), "--tail", "0" });
     ASSERT_EQ (host.exitCode, 0u) << host.output;
-    const auto vst3 = readWav (vst3File);
+    const auto vst3 = oryn::test::readWav (vst3File);
 
     // The LV2 bundle through lilv with the same setting.
     oryn::test::Lv2Render lv2Host;

@@ -4,6 +4,7 @@
 #include "PluginInfo.h"
 #include "PluginLoader.h"
 #include "TailMeasurement.h"
+#include "WavFiles.h"
 #include "TestFolders.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,9 @@ JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wshadow", "-Wnon-virtual-dtor", "-Wzero-a
 JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 
 #include <iostream>
+
+using oryn::test::readWav;
+using oryn::test::writeWav;
 
 namespace
 {
@@ -36,28 +40,6 @@ juce::String hostedText (juce::AudioPluginInstance& instance, const char* id)
     return p == nullptr ? juce::String ("<missing>") : p->getCurrentValueAsText();
 }
 
-bool writeWav (const juce::File& file, const juce::AudioBuffer<float>& audio, double rate, int bits)
-{
-    (void) file.deleteFile();
-    auto stream = std::make_unique<juce::FileOutputStream> (file);
-    juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (stream.get(), rate, (unsigned int) audio.getNumChannels(), bits, {}, 0));
-    if (writer == nullptr)
-        return false;
-    (void) stream.release();
-    return writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples());
-}
-
-juce::AudioBuffer<float> readWav (const juce::File& file)
-{
-    juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (file.createInputStream().release(), true));
-    if (reader == nullptr)
-        return {};
-    juce::AudioBuffer<float> audio ((int) reader->numChannels, (int) reader->lengthInSamples);
-    reader->read (&audio, 0, audio.getNumSamples(), 0, true, true);
-    return audio;
-}
 } // namespace
 
 TEST (HostedPlugin, ShowsItsParametersInLayoutOrderThenBypass)
