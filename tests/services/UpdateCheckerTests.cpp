@@ -366,6 +366,51 @@ TEST_F (UpdateCheck, DestroyedDuringARequestStopsItAndNeverCalls)
     EXPECT_EQ (listener.calls(), 0);
 }
 
+TEST_F (UpdateCheck, UnknownServerNameSendsNothingAndAnnouncesNothing)
+{
+    serveVersion ("macVersion:1.0.7");
+    auto checker = makeChecker();
+    juce::String askedFor;
+    checker->setHostLookup ([&] (const juce::String& host, int, const auto&)
+                            {
+                                askedFor = host;
+                                return mv::pluginCore::HostLookup::Outcome::notFound; });
+    runToCallback (*checker);
+
+    EXPECT_EQ (askedFor, "127.0.0.1");
+    EXPECT_TRUE (server.getRequests().empty());
+    EXPECT_EQ (listener.versionCalls, 1);
+    EXPECT_FALSE (listener.updateAvailable);
+}
+
+TEST_F (UpdateCheck, DestroyedDuringANameLookupStopsItAndNeverCalls)
+{
+    // A name server that never answers: the lookup lasts until it is told to stop.
+    constexpr int lookupSafetyLimitMs = 60000;
+    serveVersion ("macVersion:1.0.7");
+    auto checker = makeChecker();
+    std::atomic<bool> looking{ false }, stopped{ false };
+    checker->setHostLookup ([&] (const juce::String&, int, const auto& shouldStop)
+                            {
+                                looking = true;
+                                const auto end = juce::Time::getMillisecondCounter() + lookupSafetyLimitMs;
+                                while (! shouldStop() && juce::Time::getMillisecondCounter() < end)
+                                    juce::Thread::sleep (mv::pluginCore::HostLookup::pollStepMs);
+                                stopped = shouldStop();
+                                return mv::pluginCore::HostLookup::Outcome::stopped; });
+    ASSERT_TRUE (checker->start());
+    ASSERT_TRUE (oryn::test::pumpMessagesUntil ([&]
+                                                { return looking.load(); },
+                                                callbackTimeoutMs));
+
+    checker.reset();
+    EXPECT_TRUE (stopped);
+
+    oryn::test::pumpMessagesFor (300);
+    EXPECT_EQ (listener.calls(), 0);
+    EXPECT_TRUE (server.getRequests().empty());
+}
+
 TEST_F (UpdateCheck, ListenersAreCalledNewestFirstAndOnlyOnce)
 {
     serveVersion ("macVersion:1.0.7");

@@ -132,7 +132,16 @@ void UpdateChecker::getChangeLog()
 
 std::optional<juce::String> UpdateChecker::fetch (const juce::String& page)
 {
-    juce::WebInputStream stream (releaseNotesUrl.getChildURL (page), false);
+    const auto url = releaseNotesUrl.getChildURL (page);
+
+    // The request would resolve the name itself, and cancelling it waits for the resolver: a
+    // name server that never answers would then hold up whoever stops this thread.
+    if (hostLookup (url.getDomain(), connectionTimeoutMs, [this]
+                    { return threadShouldExit(); })
+        != HostLookup::Outcome::found)
+        return std::nullopt;
+
+    juce::WebInputStream stream (url, false);
     stream.withExtraHeaders ("User-Agent: " + userAgent + "\r\n")
         .withConnectionTimeout (connectionTimeoutMs)
         .withNumRedirectsToFollow (maxRedirects);

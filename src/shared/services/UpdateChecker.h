@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HostLookup.h"
 #include "UpdateVersion.h"
 
 #include <juce_events/juce_events.h>
@@ -52,6 +53,12 @@ public:
     /** How long a request may wait for the server to connect or to send anything. */
     void setConnectionTimeoutMs (int timeoutMs) noexcept { connectionTimeoutMs = timeoutMs; }
 
+    /** Looks the server's name up before each request (HostLookup::lookUp unless replaced);
+        a name that is not found means no request is sent. Set it before starting. */
+    using HostLookupFunction = std::function<HostLookup::Outcome (const juce::String& host, int timeoutMs,
+                                                                  const HostLookup::StopCondition& shouldStop)>;
+    void setHostLookup (HostLookupFunction lookup) { hostLookup = std::move (lookup); }
+
     // Results of the last runs; read them from the listener callbacks.
     bool isUpdateAvailable() const noexcept { return updateAvailable; }
     juce::int64 getReleaseDate() const noexcept { return releaseDate; }
@@ -102,6 +109,7 @@ private:
 
     juce::String userAgent;
     std::atomic<int> connectionTimeoutMs{ defaultConnectionTimeoutMs };
+    HostLookupFunction hostLookup{ &HostLookup::lookUp };
     ExitWatcher exitWatcher{ *this };
     juce::CriticalSection requestLock;
     juce::WebInputStream* activeRequest = nullptr;
