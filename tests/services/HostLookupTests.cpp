@@ -29,12 +29,7 @@ TEST_P (HostLookupAnswers, AsTheSystemKnowsTheName)
     EXPECT_EQ (HostLookup::lookUp (GetParam().host, lookupTimeoutMs, nullptr), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P (Cases, HostLookupAnswers,
-                          testing::Values (LookupCase{ "Localhost", "localhost", Outcome::found },
-                                           LookupCase{ "Ipv4Address", "127.0.0.1", Outcome::found },
-                                           LookupCase{ "BracketedIpv6Address", "[::1]", Outcome::found },
-                                           LookupCase{ "EmptyName", "", Outcome::notFound }),
-                          [] (const testing::TestParamInfo<LookupCase>& lookupCase)
+INSTANTIATE_TEST_SUITE_P (Cases, HostLookupAnswers, testing::Values (LookupCase{ "Localhost", "localhost", Outcome::found }, LookupCase{ "Ipv4Address", "127.0.0.1", Outcome::found }, LookupCase{ "BracketedIpv6Address", "[::1]", Outcome::found }, LookupCase{ "EmptyName", "", Outcome::notFound }), [] (const testing::TestParamInfo<LookupCase>& lookupCase)
                           { return std::string (lookupCase.param.name); });
 
 TEST (HostLookup, UnknownNameIsNeverFound)

@@ -55,8 +55,7 @@ public:
 
     /** Looks the server's name up before each request (HostLookup::lookUp unless replaced);
         a name that is not found means no request is sent. Set it before starting. */
-    using HostLookupFunction = std::function<HostLookup::Outcome (const juce::String& host, int timeoutMs,
-                                                                  const HostLookup::StopCondition& shouldStop)>;
+    using HostLookupFunction = std::function<HostLookup::Outcome (const juce::String& host, int timeoutMs, const HostLookup::StopCondition& shouldStop)>;
     void setHostLookup (HostLookupFunction lookup) { hostLookup = std::move (lookup); }
 
     // Results of the last runs; read them from the listener callbacks.
