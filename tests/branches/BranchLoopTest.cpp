@@ -143,6 +143,39 @@ TEST_P (BranchLoop, OutputWithAFixedSeedIsIndependentOfTheBlockSize)
     EXPECT_EQ (outA.right, outB.right);
 }
 
+TEST_P (BranchLoop, MonoBufferGivesTheLeftSideOfEqualStereo)
+{
+    // A mono buffer runs the loop with both sides equal: its result is the left side of a
+    // stereo run whose sides are equal, whatever the block length.
+    const auto& c = GetParam();
+    constexpr float feedback = 0.8f;
+    auto input = noise ((int) (1.0 * sampleRate), 0.3f, 11);
+    input.right = input.left;
+
+    auto stereo = makeBranch (c, feedback);
+    const auto want = run (*stereo, c, feedback, input, { 300 });
+
+    auto mono = makeBranch (c, feedback);
+    std::vector<float> got (input.left.size());
+    juce::AudioBuffer<float> buffer (1, maxBlock);
+    const auto total = (int) input.left.size();
+
+    for (int start = 0, next = 0; start < total; ++next)
+    {
+        const auto n = std::min (next % 2 == 0 ? 1000 : 37, total - start);
+        buffer.setSize (1, n, false, false, true);
+        buffer.copyFrom (0, 0, input.left.data() + start, n);
+        mono->setShiftAmount (c.reverse, c.amount);
+        mono->setLoopFeedback (feedback);
+        mono->setWidth (1.0f);
+        mono->process (buffer);
+        std::copy (buffer.getReadPointer (0), buffer.getReadPointer (0) + n, got.data() + start);
+        start += n;
+    }
+
+    EXPECT_EQ (got, want.left);
+}
+
 TEST_P (BranchLoop, LoopDecaysAfterTheInputStopsForFeedbackBelowOne)
 {
     const auto& c = GetParam();

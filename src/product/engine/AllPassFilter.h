@@ -83,6 +83,10 @@ public:
         return delayed + coefficient * v;
     }
 
+    /** Runs processSample over a block in place, with the same arithmetic in the same order
+        per sample, so the result is bit-identical to a per-sample run. */
+    void processBlock (float* samples, int numSamples) noexcept;
+
 private:
     float delay = 1.0f;
 

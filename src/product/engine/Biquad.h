@@ -88,6 +88,29 @@ public:
         return y;
     }
 
+    /** Runs processSample over a block in place (the same arithmetic, so the same result). */
+    void processBlock (float* samples, int numSamples) noexcept
+    {
+        const auto c0 = b0, c1 = b1, c2 = b2, d1 = a1, d2 = a2;
+        auto s1 = z1, s2 = z2;
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const auto x = samples[i];
+            auto y = c0 * x + s1;
+
+            if (y >= -flushThreshold && y <= flushThreshold)
+                y = 0.0f;
+
+            s1 = c1 * x - d1 * y + s2;
+            s2 = c2 * x - d2 * y;
+            samples[i] = y;
+        }
+
+        z1 = s1;
+        z2 = s2;
+    }
+
 private:
     /** Looks odd, is deliberate: the lock orders the writers among themselves (coefficient
         writes, state clears and getCoefficients may come from prepare or reset on another

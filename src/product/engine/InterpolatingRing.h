@@ -76,6 +76,10 @@ public:
 
     float read (int position) const noexcept { return memory[(size_t) position]; }
 
+    /** The slots themselves, for owners that run a whole block over them: the same rules
+        hold (writing slot 0 must refresh the guard). */
+    float* getSlots() noexcept { return memory.get(); }
+
     /** Linear interpolation from slot index (0 ... capacity - 1) towards the next one. */
     float interpolate (int index, float fraction) const noexcept
     {

@@ -2,6 +2,8 @@
 
 #include "FastTanh.h"
 
+#include <array>
+
 OneBranchProcessor::OneBranchProcessor()
     : saturationGain (1.0f / compressor.getThresholdGain())
 {
@@ -53,7 +55,6 @@ void OneBranchProcessor::processOneSample (float& left, float& right) noexcept
     const auto d = blend.getNextValue();
     left = (1.0f - d) * left + d * loopLeft;
     right = (1.0f - d) * right + d * loopRight;
-    outputTank.processSample (left, right);
 
     compressor.processSample (loopLeft, loopRight);
     loopLeft = FastTanh::process (loopLeft) * saturationGain;
@@ -72,15 +73,26 @@ void OneBranchProcessor::process (juce::AudioBuffer<float>& buffer) noexcept
     auto* left = buffer.getWritePointer (0);
     // A mono buffer runs the loop with both sides equal and keeps the left result.
     auto* right = buffer.getNumChannels() > 1 ? buffer.getWritePointer (1) : nullptr;
+    std::array<float, ReverbTank::chunkSize> discardedRight;
 
-    for (int i = 0; i < numSamples; ++i)
+    // The output tank's result never returns into the loop, so the loop runs over a stretch
+    // first and the tank diffuses the whole stretch after it.
+    for (int done = 0; done < numSamples;)
     {
-        auto l = left[i];
-        auto r = right != nullptr ? right[i] : l;
-        processOneSample (l, r);
-        left[i] = l;
+        const auto length = right != nullptr ? numSamples - done : juce::jmin (ReverbTank::chunkSize, numSamples - done);
+        auto* chunkLeft = left + done;
+        auto* chunkRight = right != nullptr ? right + done : discardedRight.data();
 
-        if (right != nullptr)
-            right[i] = r;
+        for (int i = 0; i < length; ++i)
+        {
+            auto l = chunkLeft[i];
+            auto r = right != nullptr ? chunkRight[i] : l;
+            processOneSample (l, r);
+            chunkLeft[i] = l;
+            chunkRight[i] = r;
+        }
+
+        outputTank.processBlock (chunkLeft, chunkRight, length);
+        done += length;
     }
 }

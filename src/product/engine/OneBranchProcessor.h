@@ -82,6 +82,7 @@ private:
         }
     };
 
+    /** One loop step; left and right become the branch output before the output tank. */
     void processOneSample (float& left, float& right) noexcept;
 
     ReverbTank outputTank;

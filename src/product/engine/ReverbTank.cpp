@@ -225,16 +225,7 @@ void ReverbTank::processSample (float& left, float& right) noexcept
         loopGain = feedbackSmoother.getNextValue();
     }
 
-    const auto diffusion = diffusionSmoother.getNextValue();
-
-    if (diffusion != storedDiffusion)
-    {
-        storedDiffusion = juce::jlimit (0.0f, 1.0f, diffusion);
-        updateCoefficients();
-    }
-
-    if (diffusion != lastMixDiffusion)
-        updateDiffusionMix (diffusion);
+    takeDiffusion (diffusionSmoother.getNextValue());
 
     // The feedback crosses sides.
     const auto inLeft = left + loopGain * feedbackState[rightSide];
@@ -275,8 +266,99 @@ void ReverbTank::processSample (float& left, float& right) noexcept
     right = mixedRight + crossFeed * mixedLeft;
 }
 
+void ReverbTank::takeDiffusion (float diffusion) noexcept
+{
+    if (diffusion != storedDiffusion)
+    {
+        storedDiffusion = juce::jlimit (0.0f, 1.0f, diffusion);
+        updateCoefficients();
+    }
+
+    if (diffusion != lastMixDiffusion)
+        updateDiffusionMix (diffusion);
+}
+
+bool ReverbTank::isStationaryAndOpen() const noexcept
+{
+    // The open loop still adds 0 x the last output to every input. That is the input itself
+    // unless the last output is not finite. It can turn a zero input of either sign into +0,
+    // which changes nothing either: the first two sections' coefficients are never positive,
+    // and x - c d with c <= 0 and d = +0 gives +0 for both zeros, so no -0 ever reaches their
+    // memories and no d is ever -0.
+    if (loopGain != 0.0f || ! (std::isfinite (feedbackState[leftSide]) && std::isfinite (feedbackState[rightSide])))
+        return false;
+
+    for (const auto* smoother : { &feedbackSmoother, &sizeSmoother, &diffusionSmoother, &widthSmoother, &highCutSmoother, &lowCutSmoother })
+        if (smoother->isSmoothing())
+            return false;
+
+    return true;
+}
+
+void ReverbTank::diffuseChunk (float* left, float* right, int numSamples) noexcept
+{
+    // The smoothers stand still, so every sample would take their targets.
+    takeDiffusion (diffusionSmoother.getTargetValue());
+    const auto crossFeed = 1.0f - widthSmoother.getTargetValue();
+
+    std::array<std::array<float, chunkSize>, numSides> first, chain;
+
+    for (int side = 0; side < numSides; ++side)
+    {
+        const auto* input = side == leftSide ? left : right;
+        auto& sideChain = sections[(size_t) side];
+        auto* firstStage = first[(size_t) side].data();
+        auto* chained = chain[(size_t) side].data();
+
+        std::copy (input, input + numSamples, firstStage);
+        std::copy (input, input + numSamples, chained);
+
+        sideChain[0].processBlock (firstStage, numSamples);
+
+        for (int stage = 1; stage < numStages; ++stage)
+        {
+            sideChain[(size_t) stage].processBlock (chained, numSamples);
+
+            if (stage % 2 == 1)
+                for (int i = 0; i < numSamples; ++i)
+                    chained[i] = -chained[i];
+        }
+
+        highPasses[(size_t) side].processBlock (chained, numSamples);
+        lowPasses[(size_t) side].processBlock (chained, numSamples);
+        feedbackState[(size_t) side] = chained[numSamples - 1];
+    }
+
+    const auto gain = firstStageMixGain;
+    const auto normalisation = mixNormalisation;
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const auto mixedLeft = (first[leftSide][(size_t) i] * gain + chain[leftSide][(size_t) i]) * normalisation;
+        const auto mixedRight = (first[rightSide][(size_t) i] * gain + chain[rightSide][(size_t) i]) * normalisation;
+        left[i] = mixedLeft + crossFeed * mixedRight;
+        right[i] = mixedRight + crossFeed * mixedLeft;
+    }
+}
+
 void ReverbTank::processBlock (float* left, float* right, int numSamples) noexcept
 {
-    for (int i = 0; i < numSamples; ++i)
-        processSample (left[i], right[i]);
+    for (int done = 0; done < numSamples;)
+    {
+        const auto length = juce::jmin (chunkSize, numSamples - done);
+        auto* chunkLeft = left + done;
+        auto* chunkRight = right + done;
+
+        if (isStationaryAndOpen())
+        {
+            diffuseChunk (chunkLeft, chunkRight, length);
+        }
+        else
+        {
+            for (int i = 0; i < length; ++i)
+                processSample (chunkLeft[i], chunkRight[i]);
+        }
+
+        done += length;
+    }
 }

@@ -54,7 +54,13 @@ public:
     /** Cutoff of the loop high-pass filters, Hz. */
     void setLowCutTarget (float frequencyHz) noexcept;
 
+    /** Samples diffused together by the open-loop block path. */
+    static constexpr int chunkSize = 128;
+
     void processSample (float& left, float& right) noexcept;
+
+    /** The same result as processSample over every sample, bit for bit. With the loop open
+        and no setting moving, it runs each section over a chunk of samples at a time. */
     void processBlock (float* left, float* right, int numSamples) noexcept;
 
     float getLoopGain() const noexcept { return loopGain; }
@@ -87,6 +93,10 @@ private:
     Biquad::Coefficients designFor (float frequencyHz, bool lowPass) const noexcept;
     void advance (FilterRamp& ramp, LinearSmoother& cutoff, bool lowPass) noexcept;
     void setFilters (bool lowPass, const Biquad::Coefficients& design) noexcept;
+
+    bool isStationaryAndOpen() const noexcept;
+    void diffuseChunk (float* left, float* right, int numSamples) noexcept;
+    void takeDiffusion (float diffusion) noexcept;
 
     void updateDelays() noexcept;
     void updateCoefficients() noexcept;
