@@ -17,7 +17,8 @@ constexpr int vectorWidth = 4;
 constexpr int smallestVectorOffset = vectorWidth + 1;
 
 /** One stretch in which neither the write nor the read position wraps. Writing slot 0 is left
-    to the caller (for the guard). */
+    to the caller (for the guard). A negated output flips the sign bit only, which is exact. */
+template <bool negate>
 void processRun (float* x, float* write, const float* read, int length, float coefficient, float fraction, bool vectorise) noexcept
 {
     int i = 0;
@@ -27,6 +28,7 @@ void processRun (float* x, float* write, const float* read, int length, float co
     {
         const auto c = _mm_set1_ps (coefficient);
         const auto f = _mm_set1_ps (fraction);
+        const auto sign = _mm_set1_ps (negate ? -0.0f : 0.0f);
 
         for (; i + vectorWidth <= length; i += vectorWidth)
         {
@@ -35,7 +37,7 @@ void processRun (float* x, float* write, const float* read, int length, float co
             const auto delayed = _mm_add_ps (a, _mm_mul_ps (f, _mm_sub_ps (b, a)));
             const auto v = _mm_sub_ps (_mm_loadu_ps (x + i), _mm_mul_ps (c, delayed));
             _mm_storeu_ps (write + i, v);
-            _mm_storeu_ps (x + i, _mm_add_ps (delayed, _mm_mul_ps (c, v)));
+            _mm_storeu_ps (x + i, _mm_xor_ps (_mm_add_ps (delayed, _mm_mul_ps (c, v)), sign));
         }
     }
 #else
@@ -48,7 +50,8 @@ void processRun (float* x, float* write, const float* read, int length, float co
         const auto delayed = a + fraction * (read[i + 1] - a);
         const auto v = x[i] - coefficient * delayed;
         write[i] = v;
-        x[i] = delayed + coefficient * v;
+        const auto y = delayed + coefficient * v;
+        x[i] = negate ? -y : y;
     }
 }
 } // namespace
@@ -68,7 +71,16 @@ void AllPassFilter::reset() noexcept
     writePosition = 0;
 }
 
-void AllPassFilter::processBlock (float* samples, int numSamples) noexcept
+void AllPassFilter::processBlock (float* samples, int numSamples, bool negateOutput) noexcept
+{
+    if (negateOutput)
+        processBlockWith<true> (samples, numSamples);
+    else
+        processBlockWith<false> (samples, numSamples);
+}
+
+template <bool negate>
+void AllPassFilter::processBlockWith (float* samples, int numSamples) noexcept
 {
     const auto capacity = memory.getCapacity();
 
@@ -99,12 +111,12 @@ void AllPassFilter::processBlock (float* samples, int numSamples) noexcept
         // Slot 0 refreshes the guard before anything later can read it.
         if (position == 0)
         {
-            processRun (x, slots, slots + readIndex, 1, c, f, false);
+            processRun<negate> (x, slots, slots + readIndex, 1, c, f, false);
             memory.refreshGuard();
             first = 1;
         }
 
-        processRun (x + first, slots + position + first, slots + readIndex + first, length - first, c, f, vectorise);
+        processRun<negate> (x + first, slots + position + first, slots + readIndex + first, length - first, c, f, vectorise);
 
         done += length;
         position += length;

@@ -84,10 +84,14 @@ public:
     }
 
     /** Runs processSample over a block in place, with the same arithmetic in the same order
-        per sample, so the result is bit-identical to a per-sample run. */
-    void processBlock (float* samples, int numSamples) noexcept;
+        per sample, so the result is bit-identical to a per-sample run; negated on request (the
+        tank's chains flip the sign after every other section). */
+    void processBlock (float* samples, int numSamples, bool negateOutput = false) noexcept;
 
 private:
+    template <bool negate>
+    void processBlockWith (float* samples, int numSamples) noexcept;
+
     float delay = 1.0f;
 
     // The delay as the distance back from the write position of the slot read, and the

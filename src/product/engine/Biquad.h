@@ -67,6 +67,22 @@ public:
         a2 = c.a2;
     }
 
+    /** The state of the section, z1 and z2. */
+    struct State
+    {
+        float z1 = 0.0f, z2 = 0.0f;
+    };
+
+    /** The coefficients and state without the lock, for the processing thread's own code that
+        runs several sections side by side. */
+    Coefficients getCoefficientsWhileProcessing() const noexcept { return { b0, b1, b2, a1, a2 }; }
+    State getState() const noexcept { return { z1, z2 }; }
+    void setState (State state) noexcept
+    {
+        z1 = state.z1;
+        z2 = state.z2;
+    }
+
     /** A consistent copy of the coefficients, taken under the lock. */
     Coefficients getCoefficients() const noexcept;
 

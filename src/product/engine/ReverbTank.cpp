@@ -1,5 +1,7 @@
 #include "ReverbTank.h"
 
+#include "StereoFilterCascade.h"
+
 namespace
 {
 constexpr float sizeToFactorScale = 0.99f;
@@ -316,18 +318,14 @@ void ReverbTank::diffuseChunk (float* left, float* right, int numSamples) noexce
         sideChain[0].processBlock (firstStage, numSamples);
 
         for (int stage = 1; stage < numStages; ++stage)
-        {
-            sideChain[(size_t) stage].processBlock (chained, numSamples);
-
-            if (stage % 2 == 1)
-                for (int i = 0; i < numSamples; ++i)
-                    chained[i] = -chained[i];
-        }
-
-        highPasses[(size_t) side].processBlock (chained, numSamples);
-        lowPasses[(size_t) side].processBlock (chained, numSamples);
-        feedbackState[(size_t) side] = chained[numSamples - 1];
+            sideChain[(size_t) stage].processBlock (chained, numSamples, stage % 2 == 1);
     }
+
+    auto* chainLeft = chain[leftSide].data();
+    auto* chainRight = chain[rightSide].data();
+    StereoFilterCascade::process (highPasses[leftSide], highPasses[rightSide], lowPasses[leftSide], lowPasses[rightSide], chainLeft, chainRight, numSamples);
+    feedbackState[leftSide] = chainLeft[numSamples - 1];
+    feedbackState[rightSide] = chainRight[numSamples - 1];
 
     const auto gain = firstStageMixGain;
     const auto normalisation = mixNormalisation;
