@@ -24,6 +24,7 @@ struct Settings
     float width;
     float lowCut;
     float highCut;
+    float loopGain = 0.0f;
 };
 
 void PrintTo (const Settings& s, std::ostream* os)
@@ -75,7 +76,7 @@ Stereo testSignal()
 
 void configure (ReverbTank& tank, const Settings& s)
 {
-    tank.setFeedbackTarget (0.0f);
+    tank.setFeedbackTarget (s.loopGain);
     tank.setSizeTarget (s.size);
     tank.setDiffusionTarget (s.diffusion);
     tank.setWidthTarget (s.width);
@@ -164,6 +165,10 @@ const Settings settingsTable[] = {
     // Rings of a few slots: the first sections hold three at 8 kHz.
     { "tiny_rings", 8000.0, 0.3f, 0.5f, 0.7f, 20.0f, 3000.0f },
     { "high_rate", 96000.0, 0.6f, 0.2f, 1.0f, 20.0f, 20000.0f },
+    // The closed loop, as the main tank runs it, and frozen.
+    { "closed_loop", 48000.0, 0.5f, 0.7f, 0.8f, 20.0f, 20000.0f, 0.45f },
+    { "closed_loop_smallest_size", 44100.0, 0.0f, 1.0f, 1.0f, 100.0f, 6000.0f, 0.9f },
+    { "frozen", 48000.0, 0.9f, 0.5f, 1.0f, 20.0f, 20000.0f, 1.0f },
 };
 
 const int blockSizes[] = { 1, 7, 64, 256, 1000 };

@@ -280,21 +280,75 @@ void ReverbTank::takeDiffusion (float diffusion) noexcept
         updateDiffusionMix (diffusion);
 }
 
-bool ReverbTank::isStationaryAndOpen() const noexcept
+bool ReverbTank::isStationary() const noexcept
+{
+    for (const auto* smoother : { &feedbackSmoother, &sizeSmoother, &diffusionSmoother, &widthSmoother, &highCutSmoother, &lowCutSmoother })
+        if (smoother->isSmoothing())
+            return false;
+
+    return true;
+}
+
+bool ReverbTank::isOpen() const noexcept
 {
     // The open loop still adds 0 x the last output to every input. That is the input itself
     // unless the last output is not finite. It can turn a zero input of either sign into +0,
     // which changes nothing either: the first two sections' coefficients are never positive,
     // and x - c d with c <= 0 and d = +0 gives +0 for both zeros, so no -0 ever reaches their
     // memories and no d is ever -0.
-    if (loopGain != 0.0f || ! (std::isfinite (feedbackState[leftSide]) && std::isfinite (feedbackState[rightSide])))
-        return false;
+    return loopGain == 0.0f && std::isfinite (feedbackState[leftSide]) && std::isfinite (feedbackState[rightSide]);
+}
 
-    for (const auto* smoother : { &feedbackSmoother, &sizeSmoother, &diffusionSmoother, &widthSmoother, &highCutSmoother, &lowCutSmoother })
-        if (smoother->isSmoothing())
-            return false;
+void ReverbTank::recirculateChunk (float* left, float* right, int numSamples) noexcept
+{
+    // processSample with the settings held: the same steps in the same order.
+    takeDiffusion (diffusionSmoother.getTargetValue());
+    const auto crossFeed = 1.0f - widthSmoother.getTargetValue();
+    const auto gain = loopGain;
+    const auto firstGain = firstStageMixGain;
+    const auto normalisation = mixNormalisation;
+    auto& leftChain = sections[leftSide];
+    auto& rightChain = sections[rightSide];
+    auto feedbackLeft = feedbackState[leftSide];
+    auto feedbackRight = feedbackState[rightSide];
 
-    return true;
+    StereoFilterCascade filters (StereoFilterCascade::Use::samples, highPasses[leftSide], highPasses[rightSide], lowPasses[leftSide], lowPasses[rightSide]);
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const auto inLeft = left[i] + gain * feedbackRight;
+        const auto inRight = right[i] + gain * feedbackLeft;
+
+        const auto firstLeft = leftChain[0].processSample (inLeft);
+        const auto firstRight = rightChain[0].processSample (inRight);
+
+        auto chainLeft = inLeft;
+        auto chainRight = inRight;
+
+        for (int stage = 1; stage < numStages; ++stage)
+        {
+            chainLeft = leftChain[(size_t) stage].processSample (chainLeft);
+            chainRight = rightChain[(size_t) stage].processSample (chainRight);
+
+            if (stage % 2 == 1)
+            {
+                chainLeft = -chainLeft;
+                chainRight = -chainRight;
+            }
+        }
+
+        filters.processSample (chainLeft, chainRight);
+        feedbackLeft = chainLeft;
+        feedbackRight = chainRight;
+
+        const auto mixedLeft = (firstLeft * firstGain + chainLeft) * normalisation;
+        const auto mixedRight = (firstRight * firstGain + chainRight) * normalisation;
+        left[i] = mixedLeft + crossFeed * mixedRight;
+        right[i] = mixedRight + crossFeed * mixedLeft;
+    }
+
+    feedbackState[leftSide] = feedbackLeft;
+    feedbackState[rightSide] = feedbackRight;
 }
 
 void ReverbTank::diffuseChunk (float* left, float* right, int numSamples) noexcept
@@ -323,7 +377,8 @@ void ReverbTank::diffuseChunk (float* left, float* right, int numSamples) noexce
 
     auto* chainLeft = chain[leftSide].data();
     auto* chainRight = chain[rightSide].data();
-    StereoFilterCascade::process (highPasses[leftSide], highPasses[rightSide], lowPasses[leftSide], lowPasses[rightSide], chainLeft, chainRight, numSamples);
+    StereoFilterCascade (StereoFilterCascade::Use::blocks, highPasses[leftSide], highPasses[rightSide], lowPasses[leftSide], lowPasses[rightSide])
+        .processBlock (chainLeft, chainRight, numSamples);
     feedbackState[leftSide] = chainLeft[numSamples - 1];
     feedbackState[rightSide] = chainRight[numSamples - 1];
 
@@ -347,9 +402,12 @@ void ReverbTank::processBlock (float* left, float* right, int numSamples) noexce
         auto* chunkLeft = left + done;
         auto* chunkRight = right + done;
 
-        if (isStationaryAndOpen())
+        if (isStationary())
         {
-            diffuseChunk (chunkLeft, chunkRight, length);
+            if (isOpen())
+                diffuseChunk (chunkLeft, chunkRight, length);
+            else
+                recirculateChunk (chunkLeft, chunkRight, length);
         }
         else
         {

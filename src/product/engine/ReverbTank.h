@@ -59,8 +59,9 @@ public:
 
     void processSample (float& left, float& right) noexcept;
 
-    /** The same result as processSample over every sample, bit for bit. With the loop open
-        and no setting moving, it runs each section over a chunk of samples at a time. */
+    /** The same result as processSample over every sample, bit for bit. With no setting
+        moving it holds the settings over a chunk; with the loop open as well it runs each
+        section over the chunk at a time. */
     void processBlock (float* left, float* right, int numSamples) noexcept;
 
     float getLoopGain() const noexcept { return loopGain; }
@@ -94,8 +95,10 @@ private:
     void advance (FilterRamp& ramp, LinearSmoother& cutoff, bool lowPass) noexcept;
     void setFilters (bool lowPass, const Biquad::Coefficients& design) noexcept;
 
-    bool isStationaryAndOpen() const noexcept;
+    bool isStationary() const noexcept;
+    bool isOpen() const noexcept;
     void diffuseChunk (float* left, float* right, int numSamples) noexcept;
+    void recirculateChunk (float* left, float* right, int numSamples) noexcept;
     void takeDiffusion (float diffusion) noexcept;
 
     void updateDelays() noexcept;
