@@ -2,6 +2,13 @@
 
 #include "StereoFilterCascade.h"
 
+#if defined(__SSE2__) || defined(_M_X64)
+    #include <emmintrin.h>
+    #define ORYN_TANK_SSE2 1
+#else
+    #define ORYN_TANK_SSE2 0
+#endif
+
 namespace
 {
 constexpr float sizeToFactorScale = 0.99f;
@@ -384,11 +391,29 @@ void ReverbTank::diffuseChunk (float* left, float* right, int numSamples) noexce
 
     const auto gain = firstStageMixGain;
     const auto normalisation = mixNormalisation;
+    const auto* firstLeft = first[leftSide].data();
+    const auto* firstRight = first[rightSide].data();
+    int i = 0;
 
-    for (int i = 0; i < numSamples; ++i)
+#if ORYN_TANK_SSE2
+    // The mix below, four samples at a time.
+    const auto gains = _mm_set1_ps (gain);
+    const auto normalisations = _mm_set1_ps (normalisation);
+    const auto crossFeeds = _mm_set1_ps (crossFeed);
+
+    for (; i + 4 <= numSamples; i += 4)
     {
-        const auto mixedLeft = (first[leftSide][(size_t) i] * gain + chain[leftSide][(size_t) i]) * normalisation;
-        const auto mixedRight = (first[rightSide][(size_t) i] * gain + chain[rightSide][(size_t) i]) * normalisation;
+        const auto mixedLeft = _mm_mul_ps (_mm_add_ps (_mm_mul_ps (_mm_loadu_ps (firstLeft + i), gains), _mm_loadu_ps (chainLeft + i)), normalisations);
+        const auto mixedRight = _mm_mul_ps (_mm_add_ps (_mm_mul_ps (_mm_loadu_ps (firstRight + i), gains), _mm_loadu_ps (chainRight + i)), normalisations);
+        _mm_storeu_ps (left + i, _mm_add_ps (mixedLeft, _mm_mul_ps (crossFeeds, mixedRight)));
+        _mm_storeu_ps (right + i, _mm_add_ps (mixedRight, _mm_mul_ps (crossFeeds, mixedLeft)));
+    }
+#endif
+
+    for (; i < numSamples; ++i)
+    {
+        const auto mixedLeft = (firstLeft[i] * gain + chainLeft[i]) * normalisation;
+        const auto mixedRight = (firstRight[i] * gain + chainRight[i]) * normalisation;
         left[i] = mixedLeft + crossFeed * mixedRight;
         right[i] = mixedRight + crossFeed * mixedLeft;
     }

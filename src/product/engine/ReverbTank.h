@@ -55,7 +55,7 @@ public:
     void setLowCutTarget (float frequencyHz) noexcept;
 
     /** Samples diffused together by the open-loop block path. */
-    static constexpr int chunkSize = 128;
+    static constexpr int chunkSize = 256;
 
     void processSample (float& left, float& right) noexcept;
 
