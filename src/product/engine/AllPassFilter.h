@@ -62,10 +62,16 @@ public:
 
     float processSample (float x) noexcept
     {
-        const auto capacity = memory.getCapacity();
-
-        if (capacity <= 0)
+        if (memory.getCapacity() <= 0)
             return 0.0f;
+
+        return processSampleWithMemory (x);
+    }
+
+    /** processSample for a section known to have memory (a capacity above 0). */
+    float processSampleWithMemory (float x) noexcept
+    {
+        const auto capacity = memory.getCapacity();
 
         // The read position follows the write position at a distance fixed by setDelay.
         auto readIndex = writePosition - readOffset;

@@ -39,6 +39,12 @@ void ReverbTank::prepare (double newSampleRate)
             sections[(size_t) side][(size_t) stage].prepare ((int) std::ceil (scale * (double) lengths[(size_t) stage]));
     }
 
+    sectionsHaveMemory = true;
+
+    for (const auto& side : sections)
+        for (const auto& section : side)
+            sectionsHaveMemory = sectionsHaveMemory && section.getCapacity() > 0;
+
     updateDelays();
     updateCoefficients();
 
@@ -213,6 +219,18 @@ void ReverbTank::advance (FilterRamp& ramp, LinearSmoother& cutoff, bool lowPass
                                  : Biquad::makeHighPassFromTangent (ramp.tangent, Biquad::butterworthInverseQ));
 }
 
+inline void ReverbTank::takeDiffusion (float diffusion) noexcept
+{
+    if (diffusion != storedDiffusion)
+    {
+        storedDiffusion = juce::jlimit (0.0f, 1.0f, diffusion);
+        updateCoefficients();
+    }
+
+    if (diffusion != lastMixDiffusion)
+        updateDiffusionMix (diffusion);
+}
+
 void ReverbTank::processSample (float& left, float& right) noexcept
 {
     if (highCutSmoother.isSmoothing())
@@ -275,18 +293,6 @@ void ReverbTank::processSample (float& left, float& right) noexcept
     right = mixedRight + crossFeed * mixedLeft;
 }
 
-void ReverbTank::takeDiffusion (float diffusion) noexcept
-{
-    if (diffusion != storedDiffusion)
-    {
-        storedDiffusion = juce::jlimit (0.0f, 1.0f, diffusion);
-        updateCoefficients();
-    }
-
-    if (diffusion != lastMixDiffusion)
-        updateDiffusionMix (diffusion);
-}
-
 bool ReverbTank::isStationary() const noexcept
 {
     for (const auto* smoother : { &feedbackSmoother, &sizeSmoother, &diffusionSmoother, &widthSmoother, &highCutSmoother, &lowCutSmoother })
@@ -326,16 +332,16 @@ void ReverbTank::recirculateChunk (float* left, float* right, int numSamples) no
         const auto inLeft = left[i] + gain * feedbackRight;
         const auto inRight = right[i] + gain * feedbackLeft;
 
-        const auto firstLeft = leftChain[0].processSample (inLeft);
-        const auto firstRight = rightChain[0].processSample (inRight);
+        const auto firstLeft = leftChain[0].processSampleWithMemory (inLeft);
+        const auto firstRight = rightChain[0].processSampleWithMemory (inRight);
 
         auto chainLeft = inLeft;
         auto chainRight = inRight;
 
         for (int stage = 1; stage < numStages; ++stage)
         {
-            chainLeft = leftChain[(size_t) stage].processSample (chainLeft);
-            chainRight = rightChain[(size_t) stage].processSample (chainRight);
+            chainLeft = leftChain[(size_t) stage].processSampleWithMemory (chainLeft);
+            chainRight = rightChain[(size_t) stage].processSampleWithMemory (chainRight);
 
             if (stage % 2 == 1)
             {
@@ -427,12 +433,15 @@ void ReverbTank::processBlock (float* left, float* right, int numSamples) noexce
         auto* chunkLeft = left + done;
         auto* chunkRight = right + done;
 
-        if (isStationary())
+        const auto stationary = isStationary();
+
+        if (stationary && isOpen())
         {
-            if (isOpen())
-                diffuseChunk (chunkLeft, chunkRight, length);
-            else
-                recirculateChunk (chunkLeft, chunkRight, length);
+            diffuseChunk (chunkLeft, chunkRight, length);
+        }
+        else if (stationary && sectionsHaveMemory)
+        {
+            recirculateChunk (chunkLeft, chunkRight, length);
         }
         else
         {

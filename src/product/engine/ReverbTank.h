@@ -128,6 +128,7 @@ private:
     FilterRamp lowPassRamp, highPassRamp;
 
     float loopGain = 0.0f;
+    bool sectionsHaveMemory = false; // every section got its memory in prepare
     std::array<float, numSides> feedbackState{};
 
     // The diffusion mix (a (1 - o) + f) / (2 - o), held as two gains that change only with o.
