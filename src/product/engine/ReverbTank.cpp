@@ -338,17 +338,26 @@ void ReverbTank::recirculateChunk (float* left, float* right, int numSamples) no
         auto chainLeft = inLeft;
         auto chainRight = inRight;
 
-        for (int stage = 1; stage < numStages; ++stage)
+        // The chain spelled out, every odd stage negated: no loop to count, no test per stage.
+        const auto stage = [&] (size_t index, bool negate) noexcept
         {
-            chainLeft = leftChain[(size_t) stage].processSampleWithMemory (chainLeft);
-            chainRight = rightChain[(size_t) stage].processSampleWithMemory (chainRight);
+            chainLeft = leftChain[index].processSampleWithMemory (chainLeft);
+            chainRight = rightChain[index].processSampleWithMemory (chainRight);
 
-            if (stage % 2 == 1)
+            if (negate)
             {
                 chainLeft = -chainLeft;
                 chainRight = -chainRight;
             }
-        }
+        };
+
+        static_assert (numStages == 7);
+        stage (1, true);
+        stage (2, false);
+        stage (3, true);
+        stage (4, false);
+        stage (5, true);
+        stage (6, false);
 
         filters.processSample (chainLeft, chainRight);
         feedbackLeft = chainLeft;
