@@ -42,7 +42,7 @@ void OneBranchProcessor::setWidth (float width)
     outputTank.setWidthTarget (width);
 }
 
-void OneBranchProcessor::processOneSample (float& left, float& right) noexcept
+inline void OneBranchProcessor::processOneSample (float& left, float& right) noexcept
 {
     const auto w = loopFeedback.getNextValue();
     left = (left + w * loopLeft) / (w + 1.0f);
