@@ -53,6 +53,22 @@ public:
         readFraction = fraction > 0.0f ? 1.0f - fraction : 0.0f;
     }
 
+    /** setDelay for a section with memory (a capacity above 0), the same result in fewer
+        steps: a size ramp re-derives every section's delay at every sample. */
+    void setDelayWithMemory (float newDelay) noexcept
+    {
+        const auto longest = (float) memory.getCapacity();
+        // Not a number fails the first test and becomes the shortest delay, as in setDelay.
+        newDelay = newDelay >= minimumDelay ? (newDelay < longest ? newDelay : longest) : minimumDelay;
+        delay = newDelay;
+
+        const auto whole = (int) newDelay;
+        const auto fraction = newDelay - (float) whole;
+        const auto fractional = fraction > 0.0f;
+        readOffset = whole + (fractional ? 1 : 0);
+        readFraction = fractional ? 1.0f - fraction : 0.0f;
+    }
+
     /** Coefficient c, held within -1 ... 1. */
     void setCoefficient (float newCoefficient) noexcept { coefficient = juce::jlimit (-1.0f, 1.0f, newCoefficient); }
 

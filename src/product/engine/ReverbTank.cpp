@@ -118,14 +118,22 @@ void ReverbTank::updateDelays() noexcept
 {
     const auto lengthScale = (float) scale * sizeFactor;
 
-    for (int side = 0; side < numSides; ++side)
+    if (sectionsHaveMemory)
     {
-        const auto& lengths = side == leftSide ? leftLengths : rightLengths;
+        // The common case, and the one a size ramp repeats at every sample.
+        for (size_t stage = 0; stage < (size_t) numStages; ++stage)
+        {
+            sections[(size_t) leftSide][stage].setDelayWithMemory (lengthsAsFloat[(size_t) leftSide][stage] * lengthScale);
+            sections[(size_t) rightSide][stage].setDelayWithMemory (lengthsAsFloat[(size_t) rightSide][stage] * lengthScale);
+        }
 
-        // The sections hold their delays within 1 ... capacity themselves.
-        for (int stage = 0; stage < numStages; ++stage)
-            sections[(size_t) side][(size_t) stage].setDelay ((float) lengths[(size_t) stage] * lengthScale);
+        return;
     }
+
+    for (size_t side = 0; side < (size_t) numSides; ++side)
+        // The sections hold their delays within 1 ... capacity themselves.
+        for (size_t stage = 0; stage < (size_t) numStages; ++stage)
+            sections[side][stage].setDelay (lengthsAsFloat[side][stage] * lengthScale);
 }
 
 void ReverbTank::updateCoefficients() noexcept

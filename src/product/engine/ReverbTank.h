@@ -23,6 +23,18 @@ public:
     static constexpr std::array<int, numStages> leftLengths{ 16, 1217, 2011, 2531, 3739, 5279, 5683 };
     static constexpr std::array<int, numStages> rightLengths{ 16, 1471, 1753, 2741, 3659, 5113, 7621 };
 
+    /** The section lengths as the delay arithmetic takes them, per side. */
+    static constexpr std::array<std::array<float, numStages>, numSides> lengthsAsFloat = []
+    {
+        std::array<std::array<float, numStages>, numSides> lengths{};
+        for (size_t stage = 0; stage < (size_t) numStages; ++stage)
+        {
+            lengths[0][stage] = (float) leftLengths[stage];
+            lengths[1][stage] = (float) rightLengths[stage];
+        }
+        return lengths;
+    }();
+
     static constexpr float firstStageCoefficient = -0.7f;
     static constexpr float diffusionCoefficientScale = 0.7f;
 
