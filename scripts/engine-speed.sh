@@ -230,8 +230,9 @@ report="$root/out/engine-speed.md"
             "| $(ratio "${value[now.$name.ns]}" "${value[before.$name.ns]}") |"
     done
     echo
-    echo "Time of one 256-sample host block in µs (the budget at 48 kHz is 5,333 µs; the worst"
-    echo "block mostly shows the machine's other work):"
+    echo "Time of one 256-sample host block in µs (the budget at 48 kHz is 5,333 µs). On a busy"
+    echo "machine the 99th percentile and the worst block show the time slices other programs took"
+    echo "(about 4 ms each); the median is the engine's own:"
     echo
     echo "| case | median, before | now | 99th percentile, before | now | worst, before | now |"
     echo "| --- | ---: | ---: | ---: | ---: | ---: | ---: |"
