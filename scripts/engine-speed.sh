@@ -85,9 +85,7 @@ if [ $now_only -eq 0 ]; then
     before_desc="$(git rev-parse --short "$before_hash")"
     [ "$before_ref" = "$before_desc" ] || before_desc="$before_ref ($before_desc)"
     wt="$speed/before-src"
-    if [ -f "$wt/.git" ]; then
-        git -C "$wt" checkout -q --force --detach "$before_hash"
-    else
+    if ! { [ -f "$wt/.git" ] && git -C "$wt" checkout -q --force --detach "$before_hash" 2> /dev/null; }; then
         rm -rf "$wt"
         git worktree prune
         git worktree add -q --force --detach "$wt" "$before_hash"
@@ -147,7 +145,7 @@ for name in "${cases[@]}"; do
     for tag in before now; do
         bench="$now_bench"
         [ "$tag" = now ] || bench="$before_bench"
-        say "callgrind: $name, $tag"
+        [ -z "$bench" ] || say "callgrind: $name, $tag"
         instructions[$tag.$name]="$(instructions_per_sample "$bench" "$name" "$tag")"
     done
 done
@@ -248,8 +246,10 @@ report="$root/out/engine-speed.md"
         "and $(ratio "${value[now.cutAndSizeSweep.block_median_us]}" "${value[now.defaults.block_median_us]}") their median block" \
         "(before: $(ratio "${instructions[before.cutAndSizeSweep]}" "${instructions[before.defaults]}")" \
         "and $(ratio "${value[before.cutAndSizeSweep.block_median_us]}" "${value[before.defaults.block_median_us]}"))."
+    before_asleep="$(fmt "${value[before.asleep]}" 1)"
+    [ "$before_asleep" = "n/a" ] || before_asleep="$before_asleep µs"
     echo "Ten instances asleep on silent tracks take $(fmt "${value[now.asleep]}" 1) µs per host block for all ten" \
-        "(before: $(fmt "${value[before.asleep]}" 1) µs)."
+        "(before: $before_asleep)."
 } > "$report"
 cat "$report"
 say "written to ${report#"$root"/}"
