@@ -30,7 +30,8 @@ enum class Scenario
     defaults, // the factory settings
     allBranchesReversed, // every branch at 100 % with reverse on
     cutAndSizeSweep, // "hiCut" and "size" move at every block
-    silence // silent input after the tail has died away: the engine sleeps
+    silence, // silent input after the tail has died away: the engine sleeps
+    branchesOff // every branch level at 0 %: what branches that are off cost
 };
 
 EngineParameters defaultParameters()
@@ -52,6 +53,9 @@ EngineParameters parametersFor (Scenario scenario)
         p.pitchShift1Reverse = p.pitchShift2Reverse = p.freqShiftReverse = 1.0f;
         p.freqShiftFreq = 50.0f;
     }
+
+    if (scenario == Scenario::branchesOff)
+        p.pitchShift1Gain = p.pitchShift2Gain = p.freqShiftGain = 0.0f;
 
     return p;
 }
@@ -229,4 +233,5 @@ BENCHMARK_CAPTURE (wholeEngine, defaults, Scenario::defaults)->Apply (applyRates
 BENCHMARK_CAPTURE (wholeEngine, allBranchesReversed, Scenario::allBranchesReversed)->Apply (applyRates);
 BENCHMARK_CAPTURE (wholeEngine, cutAndSizeSweep, Scenario::cutAndSizeSweep)->Apply (applyRates);
 BENCHMARK_CAPTURE (wholeEngine, silence, Scenario::silence)->Apply (applyRates);
+BENCHMARK_CAPTURE (wholeEngine, branchesOff, Scenario::branchesOff)->Apply (applyRates);
 BENCHMARK (silentInstances)->Args ({ silentInstanceCount, 48000 })->ArgNames ({ "instances", "rate" })->Unit (benchmark::kMillisecond);
