@@ -18,8 +18,8 @@
 #  - time per stereo sample (the benchmark's per_stereo_sample), median of three runs that
 #    alternate between the two builds, and the median, 99th percentile and worst host block.
 # Prints a Markdown table and writes it to out/engine-speed.md; logs go to build-speed/logs.
-# Takes about 4-6 minutes on a shared 2-core machine when ccache is warm (a cold ccache adds
-# the builds: up to 15 minutes), most of it in valgrind.
+# Takes about 3 minutes on a shared 2-core machine once both builds exist, 5-6 minutes when
+# they must be made from a warm ccache, most of it in valgrind.
 #
 # Clean up with: rm -rf build-speed && git worktree prune
 set -euo pipefail
@@ -44,7 +44,7 @@ for tool in git cmake ninja valgrind jq awk; do
     command -v "$tool" > /dev/null || { echo "engine-speed: $tool is missing; run scripts/install-deps.sh" >&2; exit 1; }
 done
 
-cases=(defaults allBranchesReversed cutAndSizeSweep silence)
+cases=(defaults allBranchesReversed branchesOff cutAndSizeSweep silence)
 rate=48000
 samples_per_iteration=48000 # each iteration is one second of stereo audio at $rate
 speed="$root/build-speed"
@@ -208,6 +208,7 @@ ratio() {
 declare -A label=(
     [defaults]="default settings"
     [allBranchesReversed]="all three branches at 100 %, reverse on"
+    [branchesOff]="all three branches at 0 %"
     [cutAndSizeSweep]="\"hiCut\" and \"size\" sweeping every block"
     [silence]="silent input, every loop decayed"
 )
