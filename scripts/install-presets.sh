@@ -26,13 +26,34 @@ if [ ! -d resources/presets ] || [ -z "$(ls -A resources/presets 2>/dev/null)" ]
     exit 0
 fi
 
-if mkdir -p "$target" 2>/dev/null && [ -w "$target" ]; then
+# Factory presets that earlier versions installed under names this one no longer ships: left in
+# place they would show up beside their renamed successors. Only these exact files are removed;
+# anything else in the folder is left alone.
+retired=(
+    "Frozen/Frozen Pad.mvpreset"
+    "Frozen/Ice Field.mvpreset"
+    "Frozen/Infinite Drone.mvpreset"
+    "Frozen/Frozen Wash Wet Only.mvpreset"
+)
+stale=()
+for name in "${retired[@]}"; do
+    if [ -e "$target/$name" ] && [ ! -e "resources/presets/$name" ]; then
+        stale+=("$target/$name")
+    fi
+done
+
+if mkdir -p "$target" 2>/dev/null && [ -w "$target" ] && { [ ${#stale[@]} -eq 0 ] || [ -w "$target/Frozen" ]; }; then
+    [ ${#stale[@]} -eq 0 ] || rm -f -- "${stale[@]}"
     cp -R resources/presets/. "$target/"
     echo "Factory presets installed in $target"
 else
     # Spelled out with absolute paths: it must work from any folder, create the folders it
     # needs, and not depend on sudo keeping XDG_DATA_DIRS.
-    printf 'Cannot write %s. Install the factory presets with:\n  sudo mkdir -p %q && sudo cp -R %q %q\n' \
-        "$target" "$target" "$PWD/resources/presets/." "$target/" >&2
+    removal=""
+    if [ ${#stale[@]} -gt 0 ]; then
+        removal="sudo rm -f$(printf ' %q' "${stale[@]}") && "
+    fi
+    printf 'Cannot write %s. Install the factory presets with:\n  %ssudo mkdir -p %q && sudo cp -R %q %q\n' \
+        "$target" "$removal" "$target" "$PWD/resources/presets/." "$target/" >&2
     exit 1
 fi

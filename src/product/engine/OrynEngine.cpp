@@ -81,6 +81,8 @@ void OrynEngine::prepare (int maximumBlockSize, double newSampleRate, const Engi
     reset();
     asleep = false;
     quietSamples = 0;
+    silentLevelSamples = {};
+    branchAsleep = {};
     sleptSamples = 0;
     largestBlockSeen = juce::jmax (0, maximumBlockSize);
 }
@@ -400,20 +402,32 @@ void OrynEngine::addBranches (float* const* block, int numSamples) noexcept
 
     for (size_t k = 0; k < (size_t) numBranches; ++k)
     {
+        const auto toProcess = branchSamplesToProcess (k, numSamples);
+
+        if (toProcess == 0)
+            continue;
+
         // The last branch may work on the reverb copy itself: nobody reads it afterwards.
         auto* const* input = k + 1 < (size_t) numBranches ? work : reverb;
 
         if (input != reverb)
             for (int channel = 0; channel < numChannels; ++channel)
-                juce::FloatVectorOperations::copy (input[channel], reverb[channel], numSamples);
+                juce::FloatVectorOperations::copy (input[channel], reverb[channel], toProcess);
 
-        auto view = stereoView (input, 0, numSamples);
+        auto view = stereoView (input, 0, toProcess);
         branches[k]->process (view);
 
         // A silent branch's loop counts too: it carries its tail when turned up.
-        noteLoudness (input, numSamples, sleepThreshold);
+        noteLoudness (input, toProcess, sleepThreshold);
 
-        // A silent branch still runs its loop, so that it carries the tail when turned up.
+        if (toProcess < numSamples)
+        {
+            putBranchToSleep (k);
+            continue;
+        }
+
+        // A silent branch still runs its loop for a while, so that it carries the tail when
+        // turned up again soon.
         auto& level = branchLevels[k];
         if (! level.isSmoothing() && isApproximatelyEqual (level.getCurrentValue(), 0.0f))
             continue;
@@ -423,4 +437,42 @@ void OrynEngine::addBranches (float* const* block, int numSamples) noexcept
         for (int channel = 0; channel < numChannels; ++channel)
             juce::FloatVectorOperations::add (block[channel], input[channel], numSamples);
     }
+}
+
+int OrynEngine::branchSamplesToProcess (size_t index, int numSamples) noexcept
+{
+    const auto& level = branchLevels[index];
+
+    if (level.isSmoothing() || ! isApproximatelyEqual (level.getCurrentValue(), 0.0f))
+    {
+        // Heard: awake, from a cleared state if it slept.
+        silentLevelSamples[index] = 0;
+        branchAsleep[index] = false;
+        return numSamples;
+    }
+
+    if (branchAsleep[index])
+        return 0;
+
+    // It falls asleep on the same sample whatever the block size, so that waking finds the
+    // same state.
+    const auto untilSleep = (juce::int64) (branchSleepAfterSeconds * sampleRate) - silentLevelSamples[index];
+
+    if (untilSleep <= 0)
+    {
+        putBranchToSleep (index);
+        return 0;
+    }
+
+    const auto toProcess = (int) juce::jmin ((juce::int64) numSamples, untilSleep);
+    silentLevelSamples[index] += toProcess;
+    return toProcess;
+}
+
+void OrynEngine::putBranchToSleep (size_t index) noexcept
+{
+    // Not heard for long enough: what the loop holds would only be heard after a fade in from
+    // silence, so it is dropped, and the branch starts afresh on waking.
+    branches[index]->reset();
+    branchAsleep[index] = true;
 }

@@ -94,7 +94,20 @@ public:
         longer than the farthest reach of a grain into its memory. */
     static constexpr double sleepAfterSeconds = 2.0;
 
+    /** A branch whose level has stayed at 0 this long stops working and clears its memories;
+        turning its level up wakes it. Long enough that a level dipping to 0 for a moment
+        keeps the branch's tail. */
+    static constexpr double branchSleepAfterSeconds = 2.0;
+
+    /** True while the branch (0, 1: pitch; 2: frequency shift) sleeps. */
+    bool isBranchAsleep (int index) const noexcept { return branchAsleep[(size_t) index]; }
+
 private:
+    /** The samples of the piece the branch must still process: all of them while it is heard,
+        up to the moment it falls asleep while it is not, none while it sleeps. */
+    int branchSamplesToProcess (size_t index, int numSamples) noexcept;
+    void putBranchToSleep (size_t index) noexcept;
+
     void completeMono (juce::AudioBuffer<float>& buffer, int numInputChannels, int numOutputChannels) noexcept;
     static void replaceNonFiniteInput (juce::AudioBuffer<float>& buffer, int numSamples) noexcept;
     void checkTransport (const juce::Optional<juce::AudioPlayHead::PositionInfo>& position) noexcept;
@@ -120,6 +133,8 @@ private:
     std::array<OneBranchProcessor*, numBranches> branches{ &pitchBranch1, &pitchBranch2, &freqShiftBranch };
 
     std::array<LinearSmoother, numBranches> branchLevels{};
+    std::array<juce::int64, numBranches> silentLevelSamples{};
+    std::array<bool, numBranches> branchAsleep{};
     LinearSmoother dryGain{ 0.0f }, wetGain{ 0.0f };
 
     bool frozen = false;
