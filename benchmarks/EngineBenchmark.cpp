@@ -22,7 +22,9 @@ namespace
 {
 constexpr int engineBlockSize = 256;
 constexpr double secondsPerRun = 1.0;
-constexpr int secondsToFallAsleep = 5;
+// Time the engine and a branch at 0 % need to fall asleep (2 s each), and some: the benchmarks
+// measure the settled state a user hears, not the first seconds after loading.
+constexpr int secondsOfWarmUp = 3;
 constexpr int silentInstanceCount = 10; // ten instances on silent tracks
 
 enum class Scenario
@@ -75,7 +77,7 @@ void fallAsleep (OrynEngine& engine, int samplesPerSecond, const EngineParameter
 {
     juce::AudioBuffer<float> silence (2, samplesPerSecond);
 
-    for (int second = 0; second < secondsToFallAsleep; ++second)
+    for (int second = 0; second < secondsOfWarmUp; ++second)
     {
         silence.clear(); // the engine writes its output over its input
         processInBlocks (engine, silence, samplesPerSecond, parameters);
@@ -114,9 +116,10 @@ void reportPerStereoSample (benchmark::State& state, int samplesPerRun)
     state.counters["realtime_factor"] = benchmark::Counter (secondsPerRun, benchmark::Counter::kIsIterationInvariantRate);
 }
 
-/** One second of stereo audio through the whole engine, in host blocks; reports the time per
-    stereo sample, how many times faster than real time one core runs it, and the median and
-    worst time of one host block (a sweep should not make single blocks spike). */
+/** One second of stereo audio through the whole engine, in host blocks, after a few seconds of
+    the same; reports the time per stereo sample, how many times faster than real time one core
+    runs it, and the median and worst time of one host block (a sweep should not make single
+    blocks spike). */
 void wholeEngine (benchmark::State& state, Scenario scenario)
 {
     using Clock = std::chrono::steady_clock;
@@ -137,15 +140,11 @@ void wholeEngine (benchmark::State& state, Scenario scenario)
             input.setSample (channel, i, scenario == Scenario::silence ? 0.0f : noise (random));
 
     juce::AudioBuffer<float> audio (2, samplesPerRun);
-
-    if (scenario == Scenario::silence)
-        fallAsleep (engine, samplesPerRun, parameters);
-
     std::vector<double> blockMicroseconds;
-    blockMicroseconds.reserve ((size_t) state.max_iterations * (size_t) blocksPerRun);
     int blockCount = 0;
 
-    for (auto _ : state)
+    // One second of the input; the time of each block goes to `blockTimes` when given.
+    const auto runOneSecond = [&] (std::vector<double>* blockTimes)
     {
         audio.makeCopyOf (input, true);
 
@@ -166,9 +165,20 @@ void wholeEngine (benchmark::State& state, Scenario scenario)
             const auto blockStart = Clock::now();
             engine.process (block, 2, 2, parameters, nullptr);
             const auto blockEnd = Clock::now();
-            blockMicroseconds.push_back (std::chrono::duration<double, std::micro> (blockEnd - blockStart).count());
-        }
 
+            if (blockTimes != nullptr)
+                blockTimes->push_back (std::chrono::duration<double, std::micro> (blockEnd - blockStart).count());
+        }
+    };
+
+    for (int second = 0; second < secondsOfWarmUp; ++second)
+        runOneSecond (nullptr);
+
+    blockMicroseconds.reserve ((size_t) state.max_iterations * (size_t) blocksPerRun);
+
+    for (auto _ : state)
+    {
+        runOneSecond (&blockMicroseconds);
         benchmark::DoNotOptimize (audio.getReadPointer (0));
         benchmark::ClobberMemory();
     }
