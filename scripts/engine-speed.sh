@@ -217,7 +217,8 @@ report="$root/out/engine-speed.md"
 {
     echo "Measured $(date -u '+%Y-%m-%d %H:%M UTC') on $(nproc) cores of $(lscpu 2> /dev/null | sed -n 's/^Model name: *//p' | head -n 1),"
     echo "$(c++ --version | head -n 1), Release; now: $now_desc; before: $before_desc."
-    echo "48 kHz, 256-sample blocks, one second of stereo noise per iteration; instructions inside"
+    echo "48 kHz, 256-sample blocks, one second of stereo noise per iteration after three seconds of"
+    echo "the same (what falls asleep after two seconds is asleep); instructions inside"
     echo "\`OrynEngine::process\` (callgrind), time per stereo sample as the median of three runs."
     echo
     echo "| case | instructions per stereo sample, before | now | ns per stereo sample, before | now | now ÷ before, instructions | now ÷ before, time |"
