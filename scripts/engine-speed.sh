@@ -15,7 +15,7 @@
 #  - instructions per stereo sample inside OrynEngine::process (callgrind): each case runs
 #    once with one and once with two iterations of one second, and the difference is divided
 #    by 48000, so set-up (such as the silence case putting the engine to sleep) is not counted;
-#  - time per stereo sample (the benchmark's per_stereo_sample), median of three runs that
+#  - time per stereo sample (the benchmark's per_stereo_sample), median of five runs that
 #    alternate between the two builds, and the median, 99th percentile and worst host block.
 # Prints a Markdown table and writes it to out/engine-speed.md; logs go to build-speed/logs.
 # Takes about 3 minutes on a shared 2-core machine once both builds exist, 5-6 minutes when
@@ -155,18 +155,19 @@ time_filter="^wholeEngine/($(
     IFS='|'
     echo "${cases[*]}"
 ))/rate:$rate\$|^silentInstances/"
-for round in 1 2 3; do
+rounds=5 # a median of five rides out most bursts of the machine's other work
+for round in $(seq "$rounds"); do
     for tag in before now; do
         bench="$now_bench"
         [ "$tag" = now ] || bench="$before_bench"
         [ -n "$bench" ] || continue
-        say "timing, round $round of 3: $tag"
+        say "timing, round $round of $rounds: $tag"
         "$bench" --benchmark_filter="$time_filter" --benchmark_out="$runs/time-$tag-$round.json" \
             --benchmark_out_format=json > "$logs/time-$tag-$round.log" 2>&1 || true
     done
 done
 
-# Median over the three rounds of counter $3 of benchmark $2 for build $1, times $4, or "n/a".
+# Median over the rounds of counter $3 of benchmark $2 for build $1, times $4, or "n/a".
 median_of() {
     local files=("$runs"/time-"$1"-*.json)
     [ -e "${files[0]}" ] || { echo "n/a"; return; }
@@ -219,7 +220,7 @@ report="$root/out/engine-speed.md"
     echo "$(c++ --version | head -n 1), Release; now: $now_desc; before: $before_desc."
     echo "48 kHz, 256-sample blocks, one second of stereo noise per iteration after three seconds of"
     echo "the same (what falls asleep after two seconds is asleep); instructions inside"
-    echo "\`OrynEngine::process\` (callgrind), time per stereo sample as the median of three runs."
+    echo "\`OrynEngine::process\` (callgrind), time per stereo sample as the median of $rounds runs."
     echo
     echo "| case | instructions per stereo sample, before | now | ns per stereo sample, before | now | now ÷ before, instructions | now ÷ before, time |"
     echo "| --- | ---: | ---: | ---: | ---: | ---: | ---: |"
