@@ -18,10 +18,11 @@
 #  - time per stereo sample (the benchmark's per_stereo_sample), median of five runs that
 #    alternate between the two builds, and the median, 99th percentile and worst host block.
 # Prints a Markdown table and writes it to out/engine-speed.md; logs go to build-speed/logs.
-# Takes about 3 minutes on a shared 2-core machine once both builds exist, 5-6 minutes when
-# they must be made from a warm ccache, most of it in valgrind.
+# Takes about 4 minutes on a shared 2-core machine with a warm ccache (6 the first time, when
+# the build folders are configured), most of it in valgrind.
 #
-# Clean up with: rm -rf build-speed && git worktree prune
+# The worktree lives only while BEFORE_REF builds; the build folders stay for the next run.
+# Clean up with: rm -rf build-speed
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$PWD"
@@ -85,11 +86,11 @@ if [ $now_only -eq 0 ]; then
     before_desc="$(git rev-parse --short "$before_hash")"
     [ "$before_ref" = "$before_desc" ] || before_desc="$before_ref ($before_desc)"
     wt="$speed/before-src"
-    if ! { [ -f "$wt/.git" ] && git -C "$wt" checkout -q --force --detach "$before_hash" 2> /dev/null; }; then
-        rm -rf "$wt"
-        git worktree prune
-        git worktree add -q --force --detach "$wt" "$before_hash"
-    fi
+    remove_worktree() { git worktree remove --force "$wt" > /dev/null 2>&1 || rm -rf "$wt"; }
+    remove_worktree # left by an interrupted run
+    trap remove_worktree EXIT
+    # --force: the path may still be registered from a run that was killed.
+    git worktree add -q --force --detach "$wt" "$before_hash"
 
     say "building $before_ref with today's engine benchmark"
     cp "$root/benchmarks/EngineBenchmark.cpp" "$wt/benchmarks/EngineBenchmark.cpp" 2> /dev/null || true
@@ -107,6 +108,8 @@ if [ $now_only -eq 0 ]; then
             before_desc="$before_desc, which does not build"
         fi
     fi
+    remove_worktree
+    trap - EXIT
 fi
 
 # ---- instructions ----------------------------------------------------------------------------
