@@ -12,9 +12,13 @@ if [ "${1:-}" = "--sanitize" ]; then
     scripts/build.sh --fuzz
     export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1"
     export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+    # The engine tests render tens of seconds of audio, some of it one sample per call: under
+    # the sanitizers on a busy machine that takes minutes.
+    timeout=900
 else
     dir=build
     scripts/build.sh
+    timeout=300
 fi
 
 # The window tests need an X server: without a display, run everything inside a virtual one,
@@ -28,6 +32,6 @@ fi
 # the loopback network that other programs on the machine share, get a second try.
 loopback='^UpdateCheck\.'
 status=0
-"${xvfb[@]}" ctest --test-dir "$dir" --output-on-failure --timeout 300 -j2 -E "$loopback" || status=$?
-ctest --test-dir "$dir" --output-on-failure --timeout 300 -j2 -R "$loopback" --repeat until-pass:2 || status=$?
+"${xvfb[@]}" ctest --test-dir "$dir" --output-on-failure --timeout "$timeout" -j2 -E "$loopback" || status=$?
+ctest --test-dir "$dir" --output-on-failure --timeout "$timeout" -j2 -R "$loopback" --repeat until-pass:2 || status=$?
 exit $status
