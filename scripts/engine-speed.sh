@@ -170,14 +170,16 @@ for round in $(seq "$rounds"); do
     done
 done
 
-# Median over the rounds of counter $3 of benchmark $2 for build $1, times $4, or "n/a".
+# Median over the rounds of counter $3 of benchmark $2 for build $1, times $4, or "n/a";
+# with a fifth argument "least", the least value instead.
 median_of() {
     local files=("$runs"/time-"$1"-*.json)
     [ -e "${files[0]}" ] || { echo "n/a"; return; }
-    jq -rs --arg name "$2" --arg counter "$3" --argjson scale "$4" '
+    jq -rs --arg name "$2" --arg counter "$3" --argjson scale "$4" --arg pick "${5:-median}" '
         [.[].benchmarks[]? | select(.name == $name and .run_type == "iteration") | .[$counter] | numbers]
-        | sort | if length == 0 then "n/a" else .[(length / 2 | floor)] * $scale end' "${files[@]}" 2> /dev/null \
-        || echo "n/a"
+        | sort | if length == 0 then "n/a"
+                 else (if $pick == "least" then .[0] else .[(length / 2 | floor)] end) * $scale end' \
+        "${files[@]}" 2> /dev/null || echo "n/a"
 }
 
 declare -A value
@@ -188,6 +190,7 @@ for tag in before now; do
         for counter in block_median_us block_p99_us block_worst_us; do
             value[$tag.$name.$counter]="$(median_of "$tag" "$bench_name" "$counter" 1)"
         done
+        value[$tag.$name.least_block_median_us]="$(median_of "$tag" "$bench_name" block_median_us 1 least)"
     done
     value[$tag.asleep]="$(median_of "$tag" "silentInstances/instances:10/rate:$rate" per_block 1e6)"
 done
@@ -248,10 +251,12 @@ report="$root/out/engine-speed.md"
         echo "$row |"
     done
     echo
+    # Two medians from different moments of a busy machine compare badly: the sweep is set
+    # against the static case in the run each was least disturbed in.
     echo "The sweep costs $(ratio "${instructions[now.cutAndSizeSweep]}" "${instructions[now.defaults]}") the instructions of the default settings" \
-        "and $(ratio "${value[now.cutAndSizeSweep.block_median_us]}" "${value[now.defaults.block_median_us]}") their median block" \
+        "and $(ratio "${value[now.cutAndSizeSweep.least_block_median_us]}" "${value[now.defaults.least_block_median_us]}") their median block" \
         "(before: $(ratio "${instructions[before.cutAndSizeSweep]}" "${instructions[before.defaults]}")" \
-        "and $(ratio "${value[before.cutAndSizeSweep.block_median_us]}" "${value[before.defaults.block_median_us]}"))."
+        "and $(ratio "${value[before.cutAndSizeSweep.least_block_median_us]}" "${value[before.defaults.least_block_median_us]}")), each in its least disturbed run."
     before_asleep="$(fmt "${value[before.asleep]}" 1)"
     [ "$before_asleep" = "n/a" ] || before_asleep="$before_asleep µs"
     echo "Ten instances asleep on silent tracks take $(fmt "${value[now.asleep]}" 1) µs per host block for all ten" \
