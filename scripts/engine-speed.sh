@@ -4,6 +4,8 @@
 #                                                     the engine before the speed work)
 #   scripts/engine-speed.sh [--readme] --now-only     only the current checkout
 # --readme also writes the table into README.md, between its engine-speed markers.
+# --parts adds where the instructions of the default settings go, function by function
+# (inclusive; what the compiler inlined counts in its caller).
 #
 # Builds oryn_benchmarks (Release, same flags, ccache shared) from the current checkout,
 # uncommitted changes included, in build-speed/now, and from BEFORE_REF in a git worktree
@@ -30,18 +32,20 @@ root="$PWD"
 before_ref="3e6787a"
 now_only=0
 update_readme=0
+parts=0
 while [ $# -gt 0 ]; do
     case "$1" in
         --now-only) now_only=1 ;;
         --readme) update_readme=1 ;;
-        -h | --help) sed -n '2,24p' "$0"; exit 0 ;;
+        --parts) parts=1 ;;
+        -h | --help) sed -n '2,27p' "$0"; exit 0 ;;
         -*) echo "engine-speed: unknown option $1" >&2; exit 2 ;;
         *) before_ref="$1" ;;
     esac
     shift
 done
 
-for tool in git cmake ninja valgrind jq awk; do
+for tool in git cmake ninja valgrind callgrind_annotate jq awk; do
     command -v "$tool" > /dev/null || { echo "engine-speed: $tool is missing; run scripts/install-deps.sh" >&2; exit 1; }
 done
 
@@ -262,6 +266,59 @@ report="$root/out/engine-speed.md"
     echo "Ten instances asleep on silent tracks take $(fmt "${value[now.asleep]}" 1) µs per host block for all ten" \
         "(before: $before_asleep)."
 } > "$report"
+
+# Inclusive instructions of each function in callgrind file $1, as "count<TAB>name" lines; the
+# name without its arguments (overloads: the largest), the benchmark's own frames left out.
+function_counts() {
+    callgrind_annotate --inclusive=yes --threshold=100 "$1" 2> /dev/null | awk '
+        /^ *[0-9,]+ \([0-9.]+%\) / {
+            count = $1; gsub(",", "", count)
+            name = $0
+            sub(/^ *[0-9,]+ \([^)]*\) +/, "", name)
+            sub(/ \[[^]]*\]$/, "", name)
+            sub(/^[^:]*:/, "", name)
+            gsub(/\(anonymous namespace\)::/, "", name)
+            sub(/\(.*$/, "", name)
+            if (name == "" || name ~ /^(PROGRAM TOTALS|benchmark|std::|main$|0x|__libc|wholeEngine|silentInstances)/) next
+            if (!(name in best) || count + 0 > best[name]) best[name] = count + 0
+        }
+        END { for (n in best) print best[n] "\t" n }'
+}
+
+# Per stereo sample of the second iteration: the two-iteration run less the one-iteration run.
+function_counts_per_sample() {
+    local one="$runs/cg-$1-defaults-1.cg" two="$runs/cg-$1-defaults-2.cg"
+    [ -f "$one" ] && [ -f "$two" ] || return 0
+    awk -F '\t' -v n="$samples_per_iteration" 'NR == FNR { first[$2] = $1; next }
+        { printf "%.0f\t%s\n", ($1 - first[$2]) / n, $2 }' \
+        <(function_counts "$one") <(function_counts "$two")
+}
+
+if [ $parts -eq 1 ]; then
+    function_counts_per_sample before > "$runs/parts-before.tsv"
+    function_counts_per_sample now > "$runs/parts-now.tsv"
+    {
+        echo
+        echo "Default settings, instructions per stereo sample of each function with what it calls"
+        echo "(what the compiler inlined counts in its caller):"
+        echo
+        echo "| function | before | now |"
+        echo "| --- | ---: | ---: |"
+        awk -F '\t' 'FILENAME ~ /before/ { before[$2] = $1; next }
+            { now[$2] = $1 }
+            END {
+                for (f in before) if (!(f in now)) now[f] = "n/a"
+                for (f in now) {
+                    if (!(f in before)) before[f] = "n/a"
+                    larger = now[f] == "n/a" ? before[f] : before[f] == "n/a" ? now[f] : now[f] > before[f] ? now[f] : before[f]
+                    print larger "\t" f "\t" before[f] "\t" now[f]
+                }
+            }' "$runs/parts-before.tsv" "$runs/parts-now.tsv" \
+            | sort -t "$(printf '\t')" -k1,1gr \
+            | awk -F '\t' '$3 == "n/a" || $3 >= 20 || $4 == "n/a" || $4 >= 20 { printf "| `%s` | %s | %s |\n", $2, $3, $4 }'
+    } >> "$report"
+fi
+
 cat "$report"
 say "written to ${report#"$root"/}"
 
