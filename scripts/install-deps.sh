@@ -9,8 +9,9 @@ packages=(
     juce-modules-source
     # tests and benchmarks
     libgtest-dev libgmock-dev libbenchmark-dev
-    # instruction counts of the benchmarks (callgrind), steady on a shared machine
-    valgrind
+    # instruction counts of the benchmarks (callgrind), steady on a shared machine, and the
+    # benchmarks' JSON read by scripts/engine-speed.sh
+    valgrind jq
     # the sanitizer build and the fuzz targets (clang with libFuzzer)
     clang libclang-rt-14-dev
     # a virtual display for the editor and window tests, and its screenshots
