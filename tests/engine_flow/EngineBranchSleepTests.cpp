@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace engineTest;
 
 namespace
@@ -23,26 +25,32 @@ EngineParameters freqShiftSilent()
     return p;
 }
 
-/** Renders the input in blocks, switching to the second parameters at sample `change`. */
-juce::AudioBuffer<float> renderWithChange (EngineRig& rig, const juce::AudioBuffer<float>& input, int change, const EngineParameters& after, int blockLength = blockSize)
+struct Phase
 {
-    juce::AudioBuffer<float> first (2, change), second (2, input.getNumSamples() - change);
-    for (int channel = 0; channel < 2; ++channel)
-    {
-        first.copyFrom (channel, 0, input, channel, 0, change);
-        second.copyFrom (channel, 0, input, channel, change, second.getNumSamples());
-    }
+    int start; // the sample from which these parameters apply
+    EngineParameters parameters;
+};
 
-    const auto before = rig.render (first, blockLength);
-    rig.parameters = after;
-    const auto rest = rig.render (second, blockLength);
-
+/** Renders the input in blocks, switching parameters at the start of each phase. */
+juce::AudioBuffer<float> renderPhases (EngineRig& rig, const juce::AudioBuffer<float>& input, const std::vector<Phase>& phases, int blockLength = blockSize)
+{
     juce::AudioBuffer<float> output (2, input.getNumSamples());
-    for (int channel = 0; channel < 2; ++channel)
+
+    for (size_t k = 0; k < phases.size(); ++k)
     {
-        output.copyFrom (channel, 0, before, channel, 0, change);
-        output.copyFrom (channel, change, rest, channel, 0, rest.getNumSamples());
+        const auto start = phases[k].start;
+        const auto end = k + 1 < phases.size() ? phases[k + 1].start : input.getNumSamples();
+        juce::AudioBuffer<float> part (2, end - start);
+        for (int channel = 0; channel < 2; ++channel)
+            part.copyFrom (channel, 0, input, channel, start, end - start);
+
+        rig.parameters = phases[k].parameters;
+        const auto rendered = rig.render (part, blockLength);
+
+        for (int channel = 0; channel < 2; ++channel)
+            output.copyFrom (channel, start, rendered, channel, 0, end - start);
     }
+
     return output;
 }
 
@@ -56,18 +64,33 @@ float largestDifference (const juce::AudioBuffer<float>& a, const juce::AudioBuf
 }
 } // namespace
 
-TEST (BranchSleep, ASilentBranchSleepsOnlyAfterItsHoldWhileTheOthersPlayOn)
+TEST (BranchSleep, ABranchSilentFromTheStartSleepsAtOnceWhileTheOthersPlay)
 {
     EngineRig rig (freqShiftSilent());
-    const auto hold = seconds (OrynEngine::branchSleepAfterSeconds);
+    rig.render (noise (blockSize, 1));
 
-    rig.render (noise (hold - blockSize, 1));
-    EXPECT_FALSE (rig.engine->isBranchAsleep (freqShiftBranch)) << "asleep before its hold";
-
-    rig.render (noise (2 * blockSize, 2));
     EXPECT_TRUE (rig.engine->isBranchAsleep (freqShiftBranch));
     EXPECT_FALSE (rig.engine->isBranchAsleep (0));
     EXPECT_FALSE (rig.engine->isBranchAsleep (1));
+}
+
+TEST (BranchSleep, ABranchTurnedDownSleepsOnlyAfterItsHold)
+{
+    auto p = freqShiftSilent();
+    p.freqShiftGain = 50.0f;
+    EngineRig rig (p);
+    rig.render (noise (seconds (0.5), 1));
+    ASSERT_FALSE (rig.engine->isBranchAsleep (freqShiftBranch));
+
+    rig.parameters.freqShiftGain = 0.0f;
+    const auto hold = seconds (OrynEngine::branchSleepAfterSeconds);
+    // The level's own ramp down comes first; the hold counts from its end.
+    rig.render (noise (hold - blockSize, 2));
+    EXPECT_FALSE (rig.engine->isBranchAsleep (freqShiftBranch)) << "asleep before its hold";
+
+    rig.render (noise (4 * blockSize, 3));
+    EXPECT_TRUE (rig.engine->isBranchAsleep (freqShiftBranch));
+    EXPECT_FALSE (rig.engine->isBranchAsleep (0));
 }
 
 TEST (BranchSleep, ALevelDippingToZeroForLessThanTheHoldKeepsTheBranchAwake)
@@ -95,7 +118,7 @@ TEST (BranchSleep, TurningTheLevelUpWakesItWithoutAClick)
     EngineRig stays (freqShiftSilent());
     const auto silentBranch = stays.render (input);
     EngineRig woken (freqShiftSilent());
-    const auto output = renderWithChange (woken, input, change, raised);
+    const auto output = renderPhases (woken, input, { { 0, freqShiftSilent() }, { change, raised } });
 
     EXPECT_FALSE (woken.engine->isBranchAsleep (freqShiftBranch));
     EXPECT_EQ (largestDifference (output, silentBranch, 0, change), 0.0f) << "a sleeping branch changed the sound";
@@ -112,17 +135,23 @@ class BranchSleepBlockSize : public testing::TestWithParam<int>
 
 TEST_P (BranchSleepBlockSize, SleepAndWakeGiveTheSameSamples)
 {
-    // Level 0 past the hold, then turned up: the branch must fall asleep on the same sample
-    // whatever the block size, or waking would find another state.
-    const auto input = noise (seconds (3.0), 7);
-    const auto change = seconds (OrynEngine::branchSleepAfterSeconds) + 5;
-    auto raised = freqShiftSilent();
+    // Turned down, held at 0 just past the hold, then turned up: the branch must fall asleep on
+    // the same sample whatever the block size, or waking would find another state.
+    const auto input = noise (seconds (3.5), 7);
+    auto heard = freqShiftSilent();
+    heard.freqShiftGain = 50.0f;
+    auto raised = heard;
     raised.freqShiftGain = 80.0f;
+    const auto turnedDown = seconds (0.5);
+    const auto levelRamp = seconds (0.01);
+    const std::vector<Phase> phases{ { 0, heard },
+                                     { turnedDown, freqShiftSilent() },
+                                     { turnedDown + levelRamp + seconds (OrynEngine::branchSleepAfterSeconds) + 5, raised } };
 
-    EngineRig reference (freqShiftSilent());
-    const auto expected = renderWithChange (reference, input, change, raised);
-    EngineRig rig (freqShiftSilent(), sampleRate, blockSize);
-    const auto output = renderWithChange (rig, input, change, raised, GetParam());
+    EngineRig reference (heard);
+    const auto expected = renderPhases (reference, input, phases);
+    EngineRig rig (heard);
+    const auto output = renderPhases (rig, input, phases, GetParam());
 
     EXPECT_EQ (largestDifference (output, expected, 0, input.getNumSamples()), 0.0f);
 }

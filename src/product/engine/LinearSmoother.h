@@ -46,6 +46,9 @@ public:
 
     int getRampLengthInSteps() const noexcept { return rampLengthInSteps; }
 
+    /** Steps until a running ramp reaches its target; 0 when it is not ramping. */
+    int getRemainingSteps() const noexcept { return countdown; }
+
     /** Applies the ramp to the first numSamples samples of every channel. A smoother that is
         not ramping scales by its current value (nothing for a gain approximately 1 or a clear
         buffer; a gain approximately 0 zeroes the samples). A ramping smoother advances by

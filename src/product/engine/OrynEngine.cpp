@@ -82,8 +82,12 @@ void OrynEngine::prepare (int maximumBlockSize, double newSampleRate, const Engi
     asleep = false;
     quietSamples = 0;
     silentLevelSamples = {};
-    branchAsleep = {};
     sleptSamples = 0;
+
+    // A branch that starts silent holds nothing that could decay: it sleeps from the start.
+    for (size_t k = 0; k < (size_t) numBranches; ++k)
+        branchAsleep[k] = isApproximatelyEqual (branchLevels[k].getCurrentValue(), 0.0f);
+
     largestBlockSeen = juce::jmax (0, maximumBlockSize);
 }
 
@@ -445,8 +449,11 @@ int OrynEngine::branchSamplesToProcess (size_t index, int numSamples) noexcept
 
     if (level.isSmoothing() || ! isApproximatelyEqual (level.getCurrentValue(), 0.0f))
     {
-        // Heard: awake, from a cleared state if it slept.
-        silentLevelSamples[index] = 0;
+        // Heard: awake, from a cleared state if it slept. A ramp down to 0 that ends within
+        // the piece starts the silence there, whatever the block size.
+        const auto rampEndsHere = level.isSmoothing() && isApproximatelyEqual (level.getTargetValue(), 0.0f)
+                                  && level.getRemainingSteps() < numSamples;
+        silentLevelSamples[index] = rampEndsHere ? numSamples - level.getRemainingSteps() : 0;
         branchAsleep[index] = false;
         return numSamples;
     }

@@ -96,7 +96,7 @@ public:
 
     /** A branch whose level has stayed at 0 this long stops working and clears its memories;
         turning its level up wakes it. Long enough that a level dipping to 0 for a moment
-        keeps the branch's tail. */
+        keeps the branch's tail. A branch at 0 when the engine is prepared sleeps at once. */
     static constexpr double branchSleepAfterSeconds = 2.0;
 
     /** True while the branch (0, 1: pitch; 2: frequency shift) sleeps. */
