@@ -60,6 +60,7 @@ void GrainShifter::prepare (double newSampleRate)
             channel.assign ((size_t) newMemoryLength, 0.0f);
 
         memoryLength = newMemoryLength;
+        memoryLengthAsDouble = (double) newMemoryLength;
     }
 
     grainLength = (int) ((double) grainSeconds * sampleRate);
@@ -196,7 +197,7 @@ float GrainShifter::playVoice (Voice& voice) noexcept
     if (voice.counter >= voice.length)
         return 0.0f;
 
-    const auto length = (double) memoryLength;
+    const auto length = memoryLengthAsDouble;
     const auto* samples = memory[(size_t) voice.sourceChannel].data();
 
     auto i = (int) voice.readPosition;

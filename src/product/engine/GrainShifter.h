@@ -76,7 +76,8 @@ private:
     void restartVoices() noexcept;
     int drawJitter (juce::Random& random) noexcept;
     void startVoice (Voice& voice, int channel, int newestEnd, int jitter) noexcept;
-    float playVoice (Voice& voice) noexcept;
+    // Inlined: four voices call it at every sample, and a call costs as much as the reading.
+    forcedinline float playVoice (Voice& voice) noexcept;
     void updatePassingThrough() noexcept;
     void catchUpVoices() noexcept;
 
@@ -85,6 +86,7 @@ private:
     int grainLength = 0;
     int hop = 0;
     int memoryLength = 0;
+    double memoryLengthAsDouble = 0.0; // the wrap test of every voice at every sample
     int writePosition = 0;
     std::array<std::vector<float>, numChannels> memory;
     std::array<Voice, numVoices> voices{};
