@@ -14,13 +14,13 @@ constexpr int freqShiftBranch = 2;
 
 int seconds (double s) { return (int) (s * sampleRate); }
 
-/** The default sound, the frequency-shift branch first silent. */
-EngineParameters freqShiftSilent()
+/** The default sound with the frequency-shift branch at the given level (first silent). */
+EngineParameters freqShiftAt (float level = 0.0f)
 {
     auto p = defaults;
     p.pitchShift1Gain = 60.0f;
     p.pitchShift2Gain = 40.0f;
-    p.freqShiftGain = 0.0f;
+    p.freqShiftGain = level;
     p.freqShiftFreq = 120.0f;
     return p;
 }
@@ -66,7 +66,7 @@ float largestDifference (const juce::AudioBuffer<float>& a, const juce::AudioBuf
 
 TEST (BranchSleep, ABranchSilentFromTheStartSleepsAtOnceWhileTheOthersPlay)
 {
-    EngineRig rig (freqShiftSilent());
+    EngineRig rig (freqShiftAt());
     rig.render (noise (blockSize, 1));
 
     EXPECT_TRUE (rig.engine->isBranchAsleep (freqShiftBranch));
@@ -76,9 +76,7 @@ TEST (BranchSleep, ABranchSilentFromTheStartSleepsAtOnceWhileTheOthersPlay)
 
 TEST (BranchSleep, ABranchTurnedDownSleepsOnlyAfterItsHold)
 {
-    auto p = freqShiftSilent();
-    p.freqShiftGain = 50.0f;
-    EngineRig rig (p);
+    EngineRig rig (freqShiftAt (50.0f));
     rig.render (noise (seconds (0.5), 1));
     ASSERT_FALSE (rig.engine->isBranchAsleep (freqShiftBranch));
 
@@ -95,9 +93,7 @@ TEST (BranchSleep, ABranchTurnedDownSleepsOnlyAfterItsHold)
 
 TEST (BranchSleep, ALevelDippingToZeroForLessThanTheHoldKeepsTheBranchAwake)
 {
-    auto p = freqShiftSilent();
-    p.freqShiftGain = 50.0f;
-    EngineRig rig (p);
+    EngineRig rig (freqShiftAt (50.0f));
     rig.render (noise (seconds (1.0), 3));
 
     rig.parameters.freqShiftGain = 0.0f;
@@ -112,13 +108,12 @@ TEST (BranchSleep, TurningTheLevelUpWakesItWithoutAClick)
 {
     const auto input = noise (seconds (4.0), 6);
     const auto change = seconds (3.0);
-    auto raised = freqShiftSilent();
-    raised.freqShiftGain = 100.0f;
+    const auto raised = freqShiftAt (100.0f);
 
-    EngineRig stays (freqShiftSilent());
+    EngineRig stays (freqShiftAt());
     const auto silentBranch = stays.render (input);
-    EngineRig woken (freqShiftSilent());
-    const auto output = renderPhases (woken, input, { { 0, freqShiftSilent() }, { change, raised } });
+    EngineRig woken (freqShiftAt());
+    const auto output = renderPhases (woken, input, { { 0, freqShiftAt() }, { change, raised } });
 
     EXPECT_FALSE (woken.engine->isBranchAsleep (freqShiftBranch));
     EXPECT_EQ (largestDifference (output, silentBranch, 0, change), 0.0f) << "a sleeping branch changed the sound";
@@ -138,14 +133,12 @@ TEST_P (BranchSleepBlockSize, SleepAndWakeGiveTheSameSamples)
     // Turned down, held at 0 just past the hold, then turned up: the branch must fall asleep on
     // the same sample whatever the block size, or waking would find another state.
     const auto input = noise (seconds (3.5), 7);
-    auto heard = freqShiftSilent();
-    heard.freqShiftGain = 50.0f;
-    auto raised = heard;
-    raised.freqShiftGain = 80.0f;
+    const auto heard = freqShiftAt (50.0f);
+    const auto raised = freqShiftAt (80.0f);
     const auto turnedDown = seconds (0.5);
     const auto levelRamp = seconds (0.01);
     const std::vector<Phase> phases{ { 0, heard },
-                                     { turnedDown, freqShiftSilent() },
+                                     { turnedDown, freqShiftAt() },
                                      { turnedDown + levelRamp + seconds (OrynEngine::branchSleepAfterSeconds) + 5, raised } };
 
     EngineRig reference (heard);
