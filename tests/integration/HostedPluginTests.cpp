@@ -1,11 +1,12 @@
+#include "BuiltBundle.h"
 #include "DemoInput.h"
 #include "HostedState.h"
 #include "OfflineRenderer.h"
 #include "PluginInfo.h"
 #include "PluginLoader.h"
 #include "TailMeasurement.h"
-#include "WavFiles.h"
 #include "TestFolders.h"
+#include "WavFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -24,15 +25,9 @@ namespace
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 256;
 
-const juce::File bundle{ ORYN_TEST_BUNDLE };
+const juce::File bundle = oryn::test::builtBundle();
 
-std::unique_ptr<juce::AudioPluginInstance> loadPlugin()
-{
-    juce::String error;
-    auto instance = PluginLoader::load (bundle, sampleRate, blockSize, error);
-    EXPECT_NE (instance, nullptr) << error;
-    return instance;
-}
+std::unique_ptr<juce::AudioPluginInstance> loadPlugin() { return oryn::test::loadBuiltBundle (sampleRate, blockSize); }
 
 juce::String hostedText (juce::AudioPluginInstance& instance, const char* id)
 {
@@ -220,7 +215,6 @@ double windowRms (const juce::AudioBuffer<float>& audio, double fromSeconds, dou
             sum += (double) audio.getSample (ch, i) * (double) audio.getSample (ch, i);
     return std::sqrt (sum / (double) juce::jmax (1, length * audio.getNumChannels()));
 }
-
 
 double peakLevel (const juce::AudioBuffer<float>& audio)
 {

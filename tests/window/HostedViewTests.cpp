@@ -1,5 +1,6 @@
 // The editor's size as a host sees it through the bundle's VST3 view interface.
 
+#include "BuiltBundle.h"
 #include "DirectPlugView.h"
 #include "PluginLoader.h"
 #include "WindowSizes.h"
@@ -14,15 +15,9 @@ using oryn::test::WindowSizes;
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 256;
 
-const juce::File bundle{ ORYN_TEST_BUNDLE };
+const juce::File bundle = oryn::test::builtBundle();
 
-std::unique_ptr<juce::AudioPluginInstance> loadPlugin()
-{
-    juce::String error;
-    auto instance = PluginLoader::load (bundle, sampleRate, blockSize, error);
-    EXPECT_NE (instance, nullptr) << error;
-    return instance;
-}
+std::unique_ptr<juce::AudioPluginInstance> loadPlugin() { return oryn::test::loadBuiltBundle (sampleRate, blockSize); }
 
 const char* genericEditorReason = "the plug-in still shows the framework's generic editor (first size 1050 x 900)";
 
