@@ -374,23 +374,7 @@ TEST_P (HostedFactoryPreset, RingsOnWithoutClippingAfterABurst)
         for (int i = 0; i < burst.getNumSamples(); ++i)
             burst.setSample (ch, i, 0.5f * (2.0f * random.nextFloat() - 1.0f));
 
-    const auto folder = oryn::test::TestFolders::root().getChildFile ("presets");
-    (void) folder.createDirectory();
-    const auto input = folder.getChildFile ("burst.wav");
-    const auto output = folder.getChildFile ("preset-out.wav");
-    ASSERT_TRUE (writeWav (input, burst, sampleRate, 32));
-
-    OfflineRenderer::Options options;
-    options.bundle = bundle;
-    options.input = input;
-    options.output = output;
-    options.blockSize = blockSize;
-    options.tailSeconds = tailSeconds;
-    options.presetFile = factoryLibrary.getChildFile (GetParam());
-    juce::String error;
-    ASSERT_TRUE (OfflineRenderer::render (options, error)) << error;
-
-    const auto rendered = readWav (output);
+    const auto rendered = renderThrough (burst, "preset", {}, tailSeconds, factoryLibrary.getChildFile (GetParam()));
     ASSERT_EQ (rendered.getNumChannels(), 2);
     ASSERT_EQ (rendered.getNumSamples(), burst.getNumSamples() + (int) std::lround (tailSeconds * sampleRate));
     ASSERT_TRUE (TailMeasurement::isFinite (rendered));
