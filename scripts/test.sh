@@ -22,10 +22,12 @@ else
 fi
 
 # The window tests need an X server: without a display, run everything inside a virtual one,
-# large enough for the editor's biggest tested size.
+# large enough for the editor's biggest tested size. It must not reset when its last client
+# leaves: a reset between two test programs drops the window-manager atoms a test has just
+# created, and the next window then never learns the close request.
 xvfb=()
 if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
-    xvfb=(xvfb-run -a -s "-screen 0 1920x1080x24")
+    xvfb=(xvfb-run -a -s "-noreset -screen 0 1920x1080x24")
 fi
 
 # Every test must pass at the first run. Only the update checks, which talk to a server on

@@ -76,8 +76,10 @@ void XDisplay::tolerateErrors()
 
 juce::Image XDisplay::screenshot()
 {
+    // A name of its own: two test programs on one machine would otherwise pick the same free
+    // name and read each other's half-written image.
     const auto file = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                          .getNonexistentChildFile ("oryn-screen", ".png", false);
+                          .getChildFile ("oryn-screen-" + juce::Uuid().toString() + ".png");
     juce::ChildProcess import;
     if (! import.start (juce::StringArray{ "import", "-window", "root", file.getFullPathName() }))
         return {};
