@@ -246,6 +246,29 @@ const MovingCase movingCases[] = {
       { t.setFeedbackTarget (0.5f); },
       [] (ReverbTank& t)
       { t.setFeedbackTarget (0.0f); } },
+    // Size and both cutoffs at once, turned round by new targets before their ramps end.
+    { "size_and_cutoffs_turning", [] (ReverbTank& t)
+      {
+          t.setSizeTarget (0.3f);
+          t.setHighCutTarget (1500.0f);
+          t.setLowCutTarget (400.0f); },
+      [] (ReverbTank& t)
+      {
+          t.setSizeTarget (0.8f);
+          t.setHighCutTarget (15000.0f);
+          t.setLowCutTarget (30.0f);
+      } },
+    // A cutoff ramp that leaves the design range, where every sample gets a full design.
+    { "high_cut_above_nyquist", [] (ReverbTank& t)
+      { t.setHighCutTarget (30000.0f); },
+      nullptr },
+    // Width and size together, while diffusion ramps: the per-sample path in the middle.
+    { "width_size_and_diffusion", [] (ReverbTank& t)
+      {
+          t.setWidthTarget (0.2f);
+          t.setSizeTarget (0.05f); },
+      [] (ReverbTank& t)
+      { t.setDiffusionTarget (0.3f); } },
 };
 
 void PrintTo (const MovingCase& c, std::ostream* os)
@@ -253,20 +276,26 @@ void PrintTo (const MovingCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class TankBlockPathWhileMoving : public ::testing::TestWithParam<std::tuple<MovingCase, int>>
+// The open loop of a branch's output tank and the closed loop of the main tank.
+const size_t movingSettings[] = { 3, 8 };
+
+class TankBlockPathWhileMoving : public ::testing::TestWithParam<std::tuple<MovingCase, size_t, int>>
 {
 };
 
-TEST_P (TankBlockPathWhileMoving, FallsBackAndStillMatches)
+TEST_P (TankBlockPathWhileMoving, MatchesThePerSamplePathBitForBit)
 {
-    const auto& [moving, blockSize] = GetParam();
-    const auto& settings = settingsTable[3];
+    const auto& [moving, settingsIndex, blockSize] = GetParam();
+    const auto& settings = settingsTable[settingsIndex];
 
-    // The change lands on a block start; its 10 ms ramp ends inside a later block.
+    // The changes land on block starts. The first change's 10 ms ramp ends inside a later
+    // block; for the turning case the second change comes at the first block start at least
+    // 200 samples later, inside that ramp unless the blocks are longer than it.
     Timeline timeline;
     timeline.atSample = (3000 / blockSize) * blockSize;
     timeline.change = moving.change;
-    timeline.laterAtSample = (7000 / blockSize) * blockSize;
+    const auto turning = std::string (moving.name) == "size_and_cutoffs_turning";
+    timeline.laterAtSample = turning ? ((timeline.atSample + 200 + blockSize - 1) / blockSize) * blockSize : (7000 / blockSize) * blockSize;
     timeline.laterChange = moving.laterChange;
 
     const auto input = testSignal();
@@ -275,10 +304,67 @@ TEST_P (TankBlockPathWhileMoving, FallsBackAndStillMatches)
 
 INSTANTIATE_TEST_SUITE_P (Parameters,
                           TankBlockPathWhileMoving,
-                          ::testing::Combine (::testing::ValuesIn (movingCases), ::testing::Values (7, 256, 1000)),
+                          ::testing::Combine (::testing::ValuesIn (movingCases), ::testing::ValuesIn (movingSettings), ::testing::Values (7, 256, 1000)),
                           [] (const auto& testInfo)
                           {
-                              return oryn::test::caseName (std::string (std::get<0> (testInfo.param).name) + "_block_"
+                              return oryn::test::caseName (std::string (std::get<0> (testInfo.param).name) + "_"
+                                                           + settingsTable[std::get<1> (testInfo.param)].name + "_block_"
+                                                           + std::to_string (std::get<2> (testInfo.param)));
+                          });
+
+// A host automating size and the cutoffs: new targets at every block, so the ramps never end
+// and keep turning.
+class TankBlockPathUnderAutomation : public ::testing::TestWithParam<std::tuple<size_t, int>>
+{
+};
+
+TEST_P (TankBlockPathUnderAutomation, MatchesThePerSamplePathBitForBit)
+{
+    const auto& [settingsIndex, blockSize] = GetParam();
+    const auto& settings = settingsTable[settingsIndex];
+    const auto input = testSignal();
+
+    const auto automate = [blockSize = blockSize] (ReverbTank& tank, int sample)
+    {
+        if (sample % blockSize != 0)
+            return;
+
+        const auto phase = (float) ((sample / blockSize) % 40) / 20.0f;
+        const auto sweep = phase < 1.0f ? phase : 2.0f - phase;
+        tank.setSizeTarget (0.1f + 0.8f * sweep);
+        tank.setHighCutTarget (500.0f + 15000.0f * sweep);
+        tank.setLowCutTarget (20.0f + 300.0f * (1.0f - sweep));
+    };
+
+    ReverbTank perSample;
+    configure (perSample, settings);
+    Stereo want = input;
+
+    for (int n = 0; n < signalLength; ++n)
+    {
+        automate (perSample, n);
+        perSample.processSample (want.left[(size_t) n], want.right[(size_t) n]);
+    }
+
+    ReverbTank blocks;
+    configure (blocks, settings);
+    Stereo got = input;
+
+    for (int start = 0; start < signalLength; start += blockSize)
+    {
+        automate (blocks, start);
+        blocks.processBlock (got.left.data() + start, got.right.data() + start, std::min (blockSize, signalLength - start));
+    }
+
+    expectSameBits (got, want);
+}
+
+INSTANTIATE_TEST_SUITE_P (Settings,
+                          TankBlockPathUnderAutomation,
+                          ::testing::Combine (::testing::ValuesIn (movingSettings), ::testing::Values (31, 256, 700)),
+                          [] (const auto& testInfo)
+                          {
+                              return oryn::test::caseName (std::string (settingsTable[std::get<0> (testInfo.param)].name) + "_block_"
                                                            + std::to_string (std::get<1> (testInfo.param)));
                           });
 } // namespace

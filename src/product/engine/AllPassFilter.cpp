@@ -16,6 +16,43 @@ constexpr int vectorWidth = 4;
 // be at least the width of the group.
 constexpr int smallestVectorOffset = vectorWidth + 1;
 
+/** setDelayWithMemory's read place for the delay length x scale, in its steps. */
+inline void placeFor (float length, float scale, float longest, int& offset, float& fraction) noexcept
+{
+    auto d = length * scale;
+    d = d >= AllPassFilter::minimumDelay ? (d < longest ? d : longest) : AllPassFilter::minimumDelay;
+    const auto whole = (int) d;
+    const auto part = d - (float) whole;
+    const auto fractional = part > 0.0f;
+    offset = whole + (fractional ? 1 : 0);
+    fraction = fractional ? 1.0f - part : 0.0f;
+}
+
+#if ORYN_ALL_PASS_SSE2
+/** placeFor, four at a time; the selects keep its rule for values that are not numbers. */
+struct FourPlaces
+{
+    __m128i offsets;
+    __m128 fractions;
+};
+
+inline FourPlaces fourPlacesFor (__m128 lengths, const float* scales, __m128 longests) noexcept
+{
+    const auto shortest = _mm_set1_ps (AllPassFilter::minimumDelay);
+    auto d = _mm_mul_ps (lengths, _mm_loadu_ps (scales));
+    const auto shortEnough = _mm_cmplt_ps (d, longests);
+    const auto longEnough = _mm_cmpge_ps (d, shortest);
+    d = _mm_or_ps (_mm_and_ps (shortEnough, d), _mm_andnot_ps (shortEnough, longests));
+    d = _mm_or_ps (_mm_and_ps (longEnough, d), _mm_andnot_ps (longEnough, shortest));
+
+    const auto whole = _mm_cvttps_epi32 (d);
+    const auto part = _mm_sub_ps (d, _mm_cvtepi32_ps (whole));
+    const auto fractional = _mm_cmpgt_ps (part, _mm_setzero_ps());
+    // The mask is -1 where the delay has a fraction: one slot further back.
+    return { _mm_sub_epi32 (whole, _mm_castps_si128 (fractional)), _mm_and_ps (fractional, _mm_sub_ps (_mm_set1_ps (1.0f), part)) };
+}
+#endif
+
 /** One stretch in which neither the write nor the read position wraps. Writing slot 0 is left
     to the caller (for the guard). A negated output flips the sign bit only, which is exact. */
 template <bool negate>
@@ -120,6 +157,145 @@ void AllPassFilter::processBlockWith (float* samples, int numSamples) noexcept
 
         done += length;
         position += length;
+
+        if (position >= capacity)
+            position = 0;
+    }
+
+    writePosition = position;
+}
+
+void AllPassFilter::derivePlaces (float length, const float* scales, int numSamples, int* offsets, float* fractions) const noexcept
+{
+    const auto longest = (float) memory.getCapacity();
+    int i = 0;
+
+#if ORYN_ALL_PASS_SSE2
+    const auto lengths = _mm_set1_ps (length);
+    const auto longests = _mm_set1_ps (longest);
+
+    for (; i + vectorWidth <= numSamples; i += vectorWidth)
+    {
+        const auto places = fourPlacesFor (lengths, scales + i, longests);
+        _mm_storeu_si128 (reinterpret_cast<__m128i*> (offsets + i), places.offsets);
+        _mm_storeu_ps (fractions + i, places.fractions);
+    }
+#endif
+
+    for (; i < numSamples; ++i)
+        placeFor (length, scales[i], longest, offsets[i], fractions[i]);
+}
+
+void AllPassFilter::processBlockScaled (float* samples, int numSamples, float length, const float* scales, bool negateOutput) noexcept
+{
+    if (negateOutput)
+        processBlockScaledWith<true> (samples, numSamples, length, scales);
+    else
+        processBlockScaledWith<false> (samples, numSamples, length, scales);
+}
+
+template <bool negate>
+void AllPassFilter::processBlockScaledWith (float* samples, int numSamples, float length, const float* scales) noexcept
+{
+    const auto capacity = memory.getCapacity();
+    const auto longest = (float) capacity;
+    auto* const slots = memory.getSlots();
+    const auto c = coefficient;
+    auto position = writePosition;
+
+    const auto oneSample = [&] (int i) noexcept
+    {
+        int offset;
+        float fraction;
+        placeFor (length, scales[i], longest, offset, fraction);
+        auto readIndex = position - offset;
+
+        if (readIndex < 0)
+            readIndex += capacity;
+
+        const auto a = slots[readIndex];
+        const auto delayed = a + fraction * (slots[readIndex + 1] - a);
+        const auto v = samples[i] - c * delayed;
+        slots[position] = v;
+
+        if (position == 0)
+            memory.refreshGuard();
+
+        const auto y = delayed + c * v;
+        samples[i] = negate ? -y : y;
+        ++position;
+    };
+
+#if ORYN_ALL_PASS_SSE2
+    const auto lengths = _mm_set1_ps (length);
+    const auto longests = _mm_set1_ps (longest);
+    const auto coefficients = _mm_set1_ps (c);
+    const auto sign = _mm_set1_ps (negate ? -0.0f : 0.0f);
+    const auto capacities = _mm_set1_epi32 (capacity);
+    const auto lanes = _mm_set_epi32 (3, 2, 1, 0);
+    const auto tooClose = _mm_set1_epi32 (smallestVectorOffset - 1);
+#endif
+
+    for (int i = 0; i < numSamples;)
+    {
+        // A stretch in which the write position does not wrap; slot 0 goes first, alone,
+        // for the guard.
+        const auto end = i + juce::jmin (numSamples - i, capacity - position);
+
+        if (position == 0)
+            oneSample (i++);
+
+#if ORYN_ALL_PASS_SSE2
+        // Four samples together when every read lies at least a group behind the writes (see
+        // processRun); the reads are gathered, as each sample has a place of its own.
+        for (; i + vectorWidth <= end; i += vectorWidth)
+        {
+            const auto places = fourPlacesFor (lengths, scales + i, longests);
+
+            if (_mm_movemask_epi8 (_mm_cmpgt_epi32 (places.offsets, tooClose)) != 0xffff)
+            {
+                for (int j = 0; j < vectorWidth; ++j)
+                    oneSample (i + j);
+
+                continue;
+            }
+
+            // A slowly moving delay mostly keeps its offset over a group: the reads are then
+            // four neighbouring slots, unless they wrap. Otherwise they are gathered.
+            const auto firstOffset = _mm_cvtsi128_si32 (places.offsets);
+            auto firstRead = position - firstOffset;
+
+            if (firstRead < 0)
+                firstRead += capacity;
+
+            __m128 a, b;
+
+            if (_mm_movemask_epi8 (_mm_cmpeq_epi32 (places.offsets, _mm_set1_epi32 (firstOffset))) == 0xffff && firstRead + vectorWidth <= capacity)
+            {
+                a = _mm_loadu_ps (slots + firstRead);
+                b = _mm_loadu_ps (slots + firstRead + 1);
+            }
+            else
+            {
+                auto readIndices = _mm_sub_epi32 (_mm_add_epi32 (_mm_set1_epi32 (position), lanes), places.offsets);
+                readIndices = _mm_add_epi32 (readIndices, _mm_and_si128 (_mm_cmplt_epi32 (readIndices, _mm_setzero_si128()), capacities));
+                alignas (16) int at[vectorWidth];
+                _mm_store_si128 (reinterpret_cast<__m128i*> (at), readIndices);
+
+                a = _mm_setr_ps (slots[at[0]], slots[at[1]], slots[at[2]], slots[at[3]]);
+                b = _mm_setr_ps (slots[at[0] + 1], slots[at[1] + 1], slots[at[2] + 1], slots[at[3] + 1]);
+            }
+
+            const auto delayed = _mm_add_ps (a, _mm_mul_ps (places.fractions, _mm_sub_ps (b, a)));
+            const auto v = _mm_sub_ps (_mm_loadu_ps (samples + i), _mm_mul_ps (coefficients, delayed));
+            _mm_storeu_ps (slots + position, v);
+            _mm_storeu_ps (samples + i, _mm_xor_ps (_mm_add_ps (delayed, _mm_mul_ps (coefficients, v)), sign));
+            position += vectorWidth;
+        }
+#endif
+
+        while (i < end)
+            oneSample (i++);
 
         if (position >= capacity)
             position = 0;

@@ -110,9 +110,43 @@ public:
         tank's chains flip the sign after every other section). */
     void processBlock (float* samples, int numSamples, bool negateOutput = false) noexcept;
 
+    /** Where setDelayWithMemory (length x scales[i]) would have the section read, for each
+        i below numSamples: the distance back from the write position and the fraction
+        towards the newer slot. A size ramp derives a whole stretch of delays at once. For a
+        section with memory. */
+    void derivePlaces (float length, const float* scales, int numSamples, int* offsets, float* fractions) const noexcept;
+
+    /** processSampleWithMemory over a block in place, sample i reading at the place
+        derivePlaces (length, scales) gives it, worked out on the way, instead of at the
+        section's own delay, which stays as it was; negated on request. For a section with
+        memory. */
+    void processBlockScaled (float* samples, int numSamples, float length, const float* scales, bool negateOutput) noexcept;
+
+    /** processSampleWithMemory reading at a place of its own (as derivePlaces gives it). */
+    float processSampleAt (float x, int offset, float fraction) noexcept
+    {
+        const auto capacity = memory.getCapacity();
+        auto readIndex = writePosition - offset;
+
+        if (readIndex < 0)
+            readIndex += capacity;
+
+        const auto delayed = memory.interpolate (readIndex, fraction);
+        const auto v = x - coefficient * delayed;
+        memory.write (writePosition, v);
+
+        if (++writePosition >= capacity)
+            writePosition = 0;
+
+        return delayed + coefficient * v;
+    }
+
 private:
     template <bool negate>
     void processBlockWith (float* samples, int numSamples) noexcept;
+
+    template <bool negate>
+    void processBlockScaledWith (float* samples, int numSamples, float length, const float* scales) noexcept;
 
     float delay = 1.0f;
 

@@ -15,7 +15,7 @@ constexpr float sizeToFactorScale = 0.99f;
 constexpr float sizeToFactorOffset = 0.01f;
 } // namespace
 
-float ReverbTank::sizeFactorFor (float size) noexcept
+inline float ReverbTank::sizeFactorFor (float size) noexcept
 {
     return size * sizeToFactorScale + sizeToFactorOffset;
 }
@@ -28,7 +28,8 @@ void ReverbTank::prepare (double newSampleRate)
 
     feedbackState = {};
 
-    sampleRate = (float) newSampleRate;
+    lowPassRamp.prepare ((float) newSampleRate);
+    highPassRamp.prepare ((float) newSampleRate);
     scale = newSampleRate / referenceSampleRate;
 
     for (int side = 0; side < numSides; ++side)
@@ -157,26 +158,20 @@ void ReverbTank::updateDiffusionMix (float diffusion) noexcept
     mixNormalisation = 1.0f / (2.0f - diffusion);
 }
 
-Biquad::Coefficients ReverbTank::designFor (float frequencyHz, bool lowPass) const noexcept
-{
-    return lowPass ? Biquad::makeLowPass ((double) sampleRate, (double) frequencyHz, Biquad::butterworthInverseQ)
-                   : Biquad::makeHighPass ((double) sampleRate, (double) frequencyHz, Biquad::butterworthInverseQ);
-}
-
 void ReverbTank::designLowPasses (float frequencyHz) noexcept
 {
-    lowPassRamp = {};
+    lowPassRamp.reset();
 
     for (auto& filter : lowPasses)
-        filter.setCoefficients (designFor (frequencyHz, true));
+        filter.setCoefficients (lowPassRamp.designFor (frequencyHz));
 }
 
 void ReverbTank::designHighPasses (float frequencyHz) noexcept
 {
-    highPassRamp = {};
+    highPassRamp.reset();
 
     for (auto& filter : highPasses)
-        filter.setCoefficients (designFor (frequencyHz, false));
+        filter.setCoefficients (highPassRamp.designFor (frequencyHz));
 }
 
 void ReverbTank::setFilters (bool lowPass, const Biquad::Coefficients& design) noexcept
@@ -185,46 +180,24 @@ void ReverbTank::setFilters (bool lowPass, const Biquad::Coefficients& design) n
         filter.setCoefficientsWhileProcessing (design);
 }
 
-void ReverbTank::anchor (const LinearSmoother& cutoff, FilterRamp& ramp) const noexcept
+inline bool ReverbTank::stepSizeAndFeedback() noexcept
 {
-    // The cutoff moves by one fixed step per sample until it reaches its target.
-    const auto from = (double) cutoff.getCurrentValue();
-    auto probe = cutoff;
-    const auto step = (double) probe.getNextValue() - from;
-    const auto rate = (double) sampleRate;
+    auto sizeChanged = false;
 
-    ramp.target = cutoff.getTargetValue();
-    ramp.exact = ! (Biquad::isWithinDesignRange (rate, from) && Biquad::isWithinDesignRange (rate, (double) ramp.target));
-
-    if (! ramp.exact)
+    if (feedbackSmoother.isSmoothing() || sizeSmoother.isSmoothing())
     {
-        ramp.tangent = std::tan (Biquad::pi * from / rate);
-        ramp.tangentOfStep = std::tan (Biquad::pi * step / rate);
-    }
-}
+        const auto newSizeFactor = sizeFactorFor (sizeSmoother.getNextValue());
 
-void ReverbTank::advance (FilterRamp& ramp, LinearSmoother& cutoff, bool lowPass) noexcept
-{
-    // A ramp starts, or a new target turns it: start from an exact tangent.
-    if (! ramp.active || cutoff.getTargetValue() != ramp.target)
-    {
-        anchor (cutoff, ramp);
-        ramp.active = true;
+        if (newSizeFactor != sizeFactor)
+        {
+            sizeFactor = juce::jlimit (0.0f, 1.0f, newSizeFactor);
+            sizeChanged = true;
+        }
+
+        loopGain = feedbackSmoother.getNextValue();
     }
 
-    const auto frequency = cutoff.getNextValue();
-
-    // The last sample of a ramp lands exactly on the target's own design.
-    if (ramp.exact || ! cutoff.isSmoothing())
-    {
-        setFilters (lowPass, designFor (frequency, lowPass));
-        ramp.active = cutoff.isSmoothing();
-        return;
-    }
-
-    ramp.tangent = (ramp.tangent + ramp.tangentOfStep) / (1.0 - ramp.tangent * ramp.tangentOfStep);
-    setFilters (lowPass, lowPass ? Biquad::makeLowPassFromTangent (ramp.tangent, Biquad::butterworthInverseQ)
-                                 : Biquad::makeHighPassFromTangent (ramp.tangent, Biquad::butterworthInverseQ));
+    return sizeChanged;
 }
 
 inline void ReverbTank::takeDiffusion (float diffusion) noexcept
@@ -242,23 +215,13 @@ inline void ReverbTank::takeDiffusion (float diffusion) noexcept
 void ReverbTank::processSample (float& left, float& right) noexcept
 {
     if (highCutSmoother.isSmoothing())
-        advance (lowPassRamp, highCutSmoother, true);
+        setFilters (true, lowPassRamp.next (highCutSmoother));
 
     if (lowCutSmoother.isSmoothing())
-        advance (highPassRamp, lowCutSmoother, false);
+        setFilters (false, highPassRamp.next (lowCutSmoother));
 
-    if (feedbackSmoother.isSmoothing() || sizeSmoother.isSmoothing())
-    {
-        const auto newSizeFactor = sizeFactorFor (sizeSmoother.getNextValue());
-
-        if (newSizeFactor != sizeFactor)
-        {
-            sizeFactor = juce::jlimit (0.0f, 1.0f, newSizeFactor);
-            updateDelays();
-        }
-
-        loopGain = feedbackSmoother.getNextValue();
-    }
+    if (stepSizeAndFeedback())
+        updateDelays();
 
     takeDiffusion (diffusionSmoother.getNextValue());
 
@@ -442,30 +405,221 @@ void ReverbTank::diffuseChunk (float* left, float* right, int numSamples) noexce
     }
 }
 
+bool ReverbTank::canPlanRamps() const noexcept
+{
+    // A diffusion ramp changes every section's coefficient at every sample: it stays on the
+    // per-sample path, as do sections without memory.
+    return sectionsHaveMemory && ! diffusionSmoother.isSmoothing();
+}
+
+void ReverbTank::planRamp (int numSamples) noexcept
+{
+    auto& plan = rampPlan;
+    plan.length = numSamples;
+    plan.lowPassMoves = highCutSmoother.isSmoothing();
+    plan.highPassMoves = lowCutSmoother.isSmoothing();
+    const auto rateScale = (float) scale;
+    auto sizeChanged = false;
+
+    takeDiffusion (diffusionSmoother.getTargetValue());
+
+    // processSample's steps, sample by sample, without re-deriving the delays each time.
+    for (size_t i = 0; i < (size_t) numSamples; ++i)
+    {
+        if (highCutSmoother.isSmoothing())
+            plan.lowPassDesigns[i] = lowPassRamp.next (highCutSmoother);
+        else if (plan.lowPassMoves)
+            plan.lowPassDesigns[i] = plan.lowPassDesigns[i - 1];
+
+        if (lowCutSmoother.isSmoothing())
+            plan.highPassDesigns[i] = highPassRamp.next (lowCutSmoother);
+        else if (plan.highPassMoves)
+            plan.highPassDesigns[i] = plan.highPassDesigns[i - 1];
+
+        if (stepSizeAndFeedback())
+            sizeChanged = true;
+
+        plan.lengthScales[i] = rateScale * sizeFactor;
+        plan.loopGains[i] = loopGain;
+        plan.crossFeeds[i] = 1.0f - widthSmoother.getNextValue();
+    }
+
+    // The sections and filters end where the last sample leaves them.
+    if (sizeChanged)
+        updateDelays();
+
+    if (plan.lowPassMoves)
+        setFilters (true, plan.lowPassDesigns[(size_t) numSamples - 1]);
+
+    if (plan.highPassMoves)
+        setFilters (false, plan.highPassDesigns[(size_t) numSamples - 1]);
+}
+
+namespace
+{
+/** The loop filters of one sample of a planned stretch. */
+inline void filterPlanned (StereoFilterCascade& filters, const TankRampPlan& plan, size_t i, float& left, float& right) noexcept
+{
+    if (plan.highPassMoves)
+        filters.setHighPassDesign (plan.highPassDesigns[i]);
+
+    if (plan.lowPassMoves)
+        filters.setLowPassDesign (plan.lowPassDesigns[i]);
+
+    filters.processSample (left, right);
+}
+} // namespace
+
+void ReverbTank::diffuseRamp (float* left, float* right) noexcept
+{
+    const auto& plan = rampPlan;
+    const auto n = plan.length;
+    std::array<std::array<float, TankRampPlan::maximumLength>, numSides> first, chain;
+
+    for (size_t side = 0; side < (size_t) numSides; ++side)
+    {
+        const auto* input = side == leftSide ? left : right;
+        auto& sideChain = sections[side];
+        const auto& lengths = lengthsAsFloat[side];
+        const auto* scales = plan.lengthScales.data();
+
+        std::copy (input, input + n, first[side].data());
+        std::copy (input, input + n, chain[side].data());
+
+        sideChain[0].processBlockScaled (first[side].data(), n, lengths[0], scales, false);
+
+        for (size_t stage = 1; stage < (size_t) numStages; ++stage)
+            sideChain[stage].processBlockScaled (chain[side].data(), n, lengths[stage], scales, stage % 2 == 1);
+    }
+
+    {
+        StereoFilterCascade filters (StereoFilterCascade::Use::samples, highPasses[leftSide], highPasses[rightSide], lowPasses[leftSide], lowPasses[rightSide]);
+
+        for (size_t i = 0; i < (size_t) n; ++i)
+            filterPlanned (filters, plan, i, chain[leftSide][i], chain[rightSide][i]);
+    }
+
+    feedbackState[leftSide] = chain[leftSide][(size_t) n - 1];
+    feedbackState[rightSide] = chain[rightSide][(size_t) n - 1];
+
+    for (size_t i = 0; i < (size_t) n; ++i)
+    {
+        const auto mixedLeft = (first[leftSide][i] * firstStageMixGain + chain[leftSide][i]) * mixNormalisation;
+        const auto mixedRight = (first[rightSide][i] * firstStageMixGain + chain[rightSide][i]) * mixNormalisation;
+        left[i] = mixedLeft + plan.crossFeeds[i] * mixedRight;
+        right[i] = mixedRight + plan.crossFeeds[i] * mixedLeft;
+    }
+}
+
+void ReverbTank::recirculateRamp (float* left, float* right) noexcept
+{
+    // recirculateChunk with the planned settings of each sample.
+    auto& plan = rampPlan;
+
+    for (size_t side = 0; side < (size_t) numSides; ++side)
+        for (size_t stage = 0; stage < (size_t) numStages; ++stage)
+        {
+            const auto k = side * (size_t) numStages + stage;
+            sections[side][stage].derivePlaces (lengthsAsFloat[side][stage], plan.lengthScales.data(), plan.length, plan.offsets[k].data(), plan.fractions[k].data());
+        }
+
+    auto& leftChain = sections[leftSide];
+    auto& rightChain = sections[rightSide];
+    auto feedbackLeft = feedbackState[leftSide];
+    auto feedbackRight = feedbackState[rightSide];
+
+    StereoFilterCascade filters (StereoFilterCascade::Use::samples, highPasses[leftSide], highPasses[rightSide], lowPasses[leftSide], lowPasses[rightSide]);
+
+    for (size_t i = 0; i < (size_t) plan.length; ++i)
+    {
+        const auto gain = plan.loopGains[i];
+        const auto inLeft = left[i] + gain * feedbackRight;
+        const auto inRight = right[i] + gain * feedbackLeft;
+
+        const auto stage = [&] (size_t index, float x, bool rightSideChain) noexcept
+        {
+            const auto k = (rightSideChain ? (size_t) numStages : 0) + index;
+            auto& section = rightSideChain ? rightChain[index] : leftChain[index];
+            return section.processSampleAt (x, plan.offsets[k][i], plan.fractions[k][i]);
+        };
+
+        const auto firstLeft = stage (0, inLeft, false);
+        const auto firstRight = stage (0, inRight, true);
+
+        auto chainLeft = inLeft;
+        auto chainRight = inRight;
+
+        for (size_t index = 1; index < (size_t) numStages; ++index)
+        {
+            chainLeft = stage (index, chainLeft, false);
+            chainRight = stage (index, chainRight, true);
+
+            if (index % 2 == 1)
+            {
+                chainLeft = -chainLeft;
+                chainRight = -chainRight;
+            }
+        }
+
+        filterPlanned (filters, plan, i, chainLeft, chainRight);
+        feedbackLeft = chainLeft;
+        feedbackRight = chainRight;
+
+        const auto mixedLeft = (firstLeft * firstStageMixGain + chainLeft) * mixNormalisation;
+        const auto mixedRight = (firstRight * firstStageMixGain + chainRight) * mixNormalisation;
+        left[i] = mixedLeft + plan.crossFeeds[i] * mixedRight;
+        right[i] = mixedRight + plan.crossFeeds[i] * mixedLeft;
+    }
+
+    feedbackState[leftSide] = feedbackLeft;
+    feedbackState[rightSide] = feedbackRight;
+}
+
+int ReverbTank::processChunk (float* left, float* right, int numSamples) noexcept
+{
+    const auto stationary = isStationary();
+
+    if (stationary && (isOpen() || sectionsHaveMemory))
+    {
+        const auto length = juce::jmin (chunkSize, numSamples);
+
+        if (isOpen())
+            diffuseChunk (left, right, length);
+        else
+            recirculateChunk (left, right, length);
+
+        return length;
+    }
+
+    if (canPlanRamps())
+    {
+        const auto length = juce::jmin (TankRampPlan::maximumLength, numSamples);
+        planRamp (length);
+
+        // Open over the whole stretch: the same reasoning as isOpen, sample by sample.
+        const auto gains = rampPlan.loopGains.data();
+        const auto open = std::all_of (gains, gains + length, [] (float g)
+                                       { return g == 0.0f; })
+                          && std::isfinite (feedbackState[leftSide]) && std::isfinite (feedbackState[rightSide]);
+
+        if (open)
+            diffuseRamp (left, right);
+        else
+            recirculateRamp (left, right);
+
+        return length;
+    }
+
+    const auto length = juce::jmin (chunkSize, numSamples);
+
+    for (int i = 0; i < length; ++i)
+        processSample (left[i], right[i]);
+
+    return length;
+}
+
 void ReverbTank::processBlock (float* left, float* right, int numSamples) noexcept
 {
     for (int done = 0; done < numSamples;)
-    {
-        const auto length = juce::jmin (chunkSize, numSamples - done);
-        auto* chunkLeft = left + done;
-        auto* chunkRight = right + done;
-
-        const auto stationary = isStationary();
-
-        if (stationary && isOpen())
-        {
-            diffuseChunk (chunkLeft, chunkRight, length);
-        }
-        else if (stationary && sectionsHaveMemory)
-        {
-            recirculateChunk (chunkLeft, chunkRight, length);
-        }
-        else
-        {
-            for (int i = 0; i < length; ++i)
-                processSample (chunkLeft[i], chunkRight[i]);
-        }
-
-        done += length;
-    }
+        done += processChunk (left + done, right + done, numSamples - done);
 }

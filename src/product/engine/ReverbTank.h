@@ -2,7 +2,9 @@
 
 #include "AllPassFilter.h"
 #include "Biquad.h"
+#include "CutoffRamp.h"
 #include "LinearSmoother.h"
+#include "TankRampPlan.h"
 
 #include <array>
 
@@ -73,7 +75,8 @@ public:
 
     /** The same result as processSample over every sample, bit for bit. With no setting
         moving it holds the settings over a chunk; with the loop open as well it runs each
-        section over the chunk at a time. */
+        section over the chunk at a time. While settings other than diffusion ramp, it works
+        out their steps for a shorter stretch first and then runs the stretch the same ways. */
     void processBlock (float* left, float* right, int numSamples) noexcept;
 
     float getLoopGain() const noexcept { return loopGain; }
@@ -90,27 +93,18 @@ private:
         rightSide = 1
     };
 
-    /** A loop filter following its cutoff ramp with a new design every sample, but with no
-        tangent per sample: the cutoff moves by a fixed step, so tan (a + step) follows from
-        tan a by the addition formula (one division). Each ramp starts from an exact tangent
-        and ends on the target's exact design. */
-    struct FilterRamp
-    {
-        double tangent = 0.0, tangentOfStep = 0.0;
-        float target = 0.0f; // the cutoff target the tangents were taken for
-        bool active = false;
-        bool exact = false; // the cutoff leaves the design range: a full design per sample
-    };
-
-    void anchor (const LinearSmoother& cutoff, FilterRamp& ramp) const noexcept;
-    Biquad::Coefficients designFor (float frequencyHz, bool lowPass) const noexcept;
-    void advance (FilterRamp& ramp, LinearSmoother& cutoff, bool lowPass) noexcept;
     void setFilters (bool lowPass, const Biquad::Coefficients& design) noexcept;
+    bool stepSizeAndFeedback() noexcept;
 
     bool isStationary() const noexcept;
     bool isOpen() const noexcept;
     void diffuseChunk (float* left, float* right, int numSamples) noexcept;
     void recirculateChunk (float* left, float* right, int numSamples) noexcept;
+    bool canPlanRamps() const noexcept;
+    void planRamp (int numSamples) noexcept;
+    void diffuseRamp (float* left, float* right) noexcept;
+    void recirculateRamp (float* left, float* right) noexcept;
+    int processChunk (float* left, float* right, int numSamples) noexcept;
     void takeDiffusion (float diffusion) noexcept;
 
     void updateDelays() noexcept;
@@ -120,7 +114,6 @@ private:
     void designHighPasses (float frequencyHz) noexcept;
     static float sizeFactorFor (float size) noexcept;
 
-    float sampleRate = 0.0f;
     double scale = 1.0;
 
     std::array<std::array<AllPassFilter, numStages>, numSides> sections;
@@ -137,7 +130,8 @@ private:
 
     std::array<Biquad, numSides> lowPasses, highPasses;
 
-    FilterRamp lowPassRamp, highPassRamp;
+    CutoffRamp lowPassRamp{ true }, highPassRamp{ false };
+    TankRampPlan rampPlan;
 
     float loopGain = 0.0f;
     bool sectionsHaveMemory = false; // every section got its memory in prepare

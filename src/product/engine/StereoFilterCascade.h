@@ -47,6 +47,29 @@ public:
 #endif
     }
 
+    /** New designs for both high-passes or both low-passes (Use::samples), as a cutoff ramp
+        gives them sample by sample; the state runs on. The sections themselves get them
+        only from their owner. */
+    void setHighPassDesign (const Biquad::Coefficients& design) noexcept
+    {
+#if ORYN_FILTER_CASCADE_SSE2
+        highPasses.setDesign (design);
+#else
+        sections[0]->setCoefficientsWhileProcessing (design);
+        sections[1]->setCoefficientsWhileProcessing (design);
+#endif
+    }
+
+    void setLowPassDesign (const Biquad::Coefficients& design) noexcept
+    {
+#if ORYN_FILTER_CASCADE_SSE2
+        lowPasses.setDesign (design);
+#else
+        sections[2]->setCoefficientsWhileProcessing (design);
+        sections[3]->setCoefficientsWhileProcessing (design);
+#endif
+    }
+
 private:
     Use use;
     Biquad* sections[4];
@@ -73,6 +96,14 @@ private:
         }
 
         __m128 stepOnly (__m128 x, __m128 active) noexcept;
+        void setDesign (const Biquad::Coefficients& design) noexcept
+        {
+            b0 = _mm_set1_ps (design.b0);
+            b1 = _mm_set1_ps (design.b1);
+            b2 = _mm_set1_ps (design.b2);
+            a1 = _mm_set1_ps (design.a1);
+            a2 = _mm_set1_ps (design.a2);
+        }
     };
 
     Lanes load (int first, int second, int third, int fourth) const noexcept;
