@@ -29,7 +29,7 @@ inline void placeFor (float length, float scale, float longest, int& offset, flo
 }
 
 #if ORYN_ALL_PASS_SSE2
-/** placeFor, four at a time; the selects keep its rule for values that are not numbers. */
+/** placeFor, four at a time. */
 struct FourPlaces
 {
     __m128i offsets;
@@ -38,12 +38,9 @@ struct FourPlaces
 
 inline FourPlaces fourPlacesFor (__m128 lengths, const float* scales, __m128 longests) noexcept
 {
-    const auto shortest = _mm_set1_ps (AllPassFilter::minimumDelay);
-    auto d = _mm_mul_ps (lengths, _mm_loadu_ps (scales));
-    const auto shortEnough = _mm_cmplt_ps (d, longests);
-    const auto longEnough = _mm_cmpge_ps (d, shortest);
-    d = _mm_or_ps (_mm_and_ps (shortEnough, d), _mm_andnot_ps (shortEnough, longests));
-    d = _mm_or_ps (_mm_and_ps (longEnough, d), _mm_andnot_ps (longEnough, shortest));
+    // minps (longest, d) gives d when d is not a number, and maxps (that, 1) then gives 1:
+    // placeFor's rule, including for values that are not numbers (the longest is at least 1).
+    const auto d = _mm_max_ps (_mm_min_ps (longests, _mm_mul_ps (lengths, _mm_loadu_ps (scales))), _mm_set1_ps (AllPassFilter::minimumDelay));
 
     const auto whole = _mm_cvttps_epi32 (d);
     const auto part = _mm_sub_ps (d, _mm_cvtepi32_ps (whole));

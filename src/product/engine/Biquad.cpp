@@ -51,40 +51,12 @@ Biquad::Coefficients Biquad::makeLowPass (double sampleRate, double frequency, d
     return makeLowPassFromTangent (std::tan (pi * clampFrequency (sampleRate, frequency) / sampleRate), inverseQ);
 }
 
-Biquad::Coefficients Biquad::makeLowPassFromTangent (double tangent, double inverseQ) noexcept
-{
-    const auto n = 1.0 / tangent;
-    const auto c = 1.0 / (1.0 + inverseQ * n + n * n);
-
-    Coefficients result;
-    result.b0 = (float) c;
-    result.b1 = (float) (2.0 * c);
-    result.b2 = (float) c;
-    result.a1 = (float) (2.0 * c * (1.0 - n * n));
-    result.a2 = (float) (c * (1.0 - inverseQ * n + n * n));
-    return result;
-}
-
 Biquad::Coefficients Biquad::makeHighPass (double sampleRate, double frequency, double inverseQ) noexcept
 {
     if (! isUsableSampleRate (sampleRate))
         return passThrough();
 
     return makeHighPassFromTangent (std::tan (pi * clampFrequency (sampleRate, frequency) / sampleRate), inverseQ);
-}
-
-Biquad::Coefficients Biquad::makeHighPassFromTangent (double tangent, double inverseQ) noexcept
-{
-    const auto n = tangent;
-    const auto c = 1.0 / (1.0 + inverseQ * n + n * n);
-
-    Coefficients result;
-    result.b0 = (float) c;
-    result.b1 = (float) (-2.0 * c);
-    result.b2 = (float) c;
-    result.a1 = (float) (2.0 * c * (n * n - 1.0));
-    result.a2 = (float) (c * (1.0 - inverseQ * n + n * n));
-    return result;
 }
 
 bool Biquad::isWithinDesignRange (double sampleRate, double frequency) noexcept

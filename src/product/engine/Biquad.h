@@ -30,8 +30,33 @@ public:
 
     /** The same designs from tan (pi x frequency / sample rate), for callers that track the
         tangent themselves. */
-    static Coefficients makeLowPassFromTangent (double tangent, double inverseQ) noexcept;
-    static Coefficients makeHighPassFromTangent (double tangent, double inverseQ) noexcept;
+    static Coefficients makeLowPassFromTangent (double tangent, double inverseQ) noexcept
+    {
+        const auto n = 1.0 / tangent;
+        const auto c = 1.0 / (1.0 + inverseQ * n + n * n);
+
+        Coefficients result;
+        result.b0 = (float) c;
+        result.b1 = (float) (2.0 * c);
+        result.b2 = (float) c;
+        result.a1 = (float) (2.0 * c * (1.0 - n * n));
+        result.a2 = (float) (c * (1.0 - inverseQ * n + n * n));
+        return result;
+    }
+
+    static Coefficients makeHighPassFromTangent (double tangent, double inverseQ) noexcept
+    {
+        const auto n = tangent;
+        const auto c = 1.0 / (1.0 + inverseQ * n + n * n);
+
+        Coefficients result;
+        result.b0 = (float) c;
+        result.b1 = (float) (-2.0 * c);
+        result.b2 = (float) c;
+        result.a1 = (float) (2.0 * c * (n * n - 1.0));
+        result.a2 = (float) (c * (1.0 - inverseQ * n + n * n));
+        return result;
+    }
 
     /** True when the low- and high-pass designs take the frequency as it is, unclamped. */
     static bool isWithinDesignRange (double sampleRate, double frequency) noexcept;

@@ -412,6 +412,13 @@ bool ReverbTank::canPlanRamps() const noexcept
     return sectionsHaveMemory && ! diffusionSmoother.isSmoothing();
 }
 
+void ReverbTank::planDesigns (CutoffRamp& ramp, LinearSmoother& cutoff, Biquad::Coefficients* designs, size_t numSamples) noexcept
+{
+    // Once the ramp ends, the last design holds.
+    for (size_t i = 0; i < numSamples; ++i)
+        designs[i] = cutoff.isSmoothing() ? ramp.next (cutoff) : designs[i - 1];
+}
+
 void ReverbTank::planRamp (int numSamples) noexcept
 {
     auto& plan = rampPlan;
@@ -423,26 +430,47 @@ void ReverbTank::planRamp (int numSamples) noexcept
 
     takeDiffusion (diffusionSmoother.getTargetValue());
 
-    // processSample's steps, sample by sample, without re-deriving the delays each time.
-    for (size_t i = 0; i < (size_t) numSamples; ++i)
+    // processSample's steps, sample by sample, without re-deriving the delays each time. The
+    // smoothers do not depend on each other, so each takes its own pass.
+    const auto n = (size_t) numSamples;
+
+    if (plan.lowPassMoves)
+        planDesigns (lowPassRamp, highCutSmoother, plan.lowPassDesigns.data(), n);
+
+    if (plan.highPassMoves)
+        planDesigns (highPassRamp, lowCutSmoother, plan.highPassDesigns.data(), n);
+
+    if (feedbackSmoother.isSmoothing() || sizeSmoother.isSmoothing())
     {
-        if (highCutSmoother.isSmoothing())
-            plan.lowPassDesigns[i] = lowPassRamp.next (highCutSmoother);
-        else if (plan.lowPassMoves)
-            plan.lowPassDesigns[i] = plan.lowPassDesigns[i - 1];
+        // stepSizeAndFeedback at every sample, in two passes. A smoother that is not ramping
+        // gives its target, which a finished ramp also holds; and the size factor it leaves is
+        // always the clamped f, whether f changed or not.
+        for (size_t i = 0; i < n; ++i)
+            plan.lengthScales[i] = sizeSmoother.getNextValue();
 
-        if (lowCutSmoother.isSmoothing())
-            plan.highPassDesigns[i] = highPassRamp.next (lowCutSmoother);
-        else if (plan.highPassMoves)
-            plan.highPassDesigns[i] = plan.highPassDesigns[i - 1];
+        for (size_t i = 0; i < n; ++i)
+        {
+            sizeFactor = juce::jlimit (0.0f, 1.0f, sizeFactorFor (plan.lengthScales[i]));
+            plan.lengthScales[i] = rateScale * sizeFactor;
+        }
 
-        if (stepSizeAndFeedback())
-            sizeChanged = true;
+        for (size_t i = 0; i < n; ++i)
+            plan.loopGains[i] = feedbackSmoother.getNextValue();
 
-        plan.lengthScales[i] = rateScale * sizeFactor;
-        plan.loopGains[i] = loopGain;
-        plan.crossFeeds[i] = 1.0f - widthSmoother.getNextValue();
+        loopGain = plan.loopGains[n - 1];
+        sizeChanged = true;
     }
+    else
+    {
+        std::fill_n (plan.lengthScales.begin(), n, rateScale * sizeFactor);
+        std::fill_n (plan.loopGains.begin(), n, loopGain);
+    }
+
+    if (widthSmoother.isSmoothing())
+        for (size_t i = 0; i < n; ++i)
+            plan.crossFeeds[i] = 1.0f - widthSmoother.getNextValue();
+    else
+        std::fill_n (plan.crossFeeds.begin(), n, 1.0f - widthSmoother.getTargetValue());
 
     // The sections and filters end where the last sample leaves them.
     if (sizeChanged)

@@ -102,6 +102,7 @@ private:
     void recirculateChunk (float* left, float* right, int numSamples) noexcept;
     bool canPlanRamps() const noexcept;
     void planRamp (int numSamples) noexcept;
+    static void planDesigns (CutoffRamp& ramp, LinearSmoother& cutoff, Biquad::Coefficients* designs, size_t numSamples) noexcept;
     void diffuseRamp (float* left, float* right) noexcept;
     void recirculateRamp (float* left, float* right) noexcept;
     int processChunk (float* left, float* right, int numSamples) noexcept;
