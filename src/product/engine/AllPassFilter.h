@@ -105,6 +105,51 @@ public:
         return delayed + coefficient * v;
     }
 
+    /** A stretch of samples over which neither the write nor the read position wraps and
+        slot 0 is not written: the section then runs on plain pointers. */
+    struct Stretch
+    {
+        float* write = nullptr;
+        const float* read = nullptr;
+        float coefficient = 0.0f;
+        float fraction = 0.0f;
+
+        /** processSampleWithMemory for sample i of the stretch. */
+        float processSample (int i, float x) const noexcept
+        {
+            const auto a = read[i];
+            const auto delayed = a + fraction * (read[i + 1] - a);
+            const auto v = x - coefficient * delayed;
+            write[i] = v;
+            return delayed + coefficient * v;
+        }
+    };
+
+    /** The stretch that starts at the current position, and in length the number of samples
+        it may run: 0 when the next write is slot 0, which must refresh the guard (run that
+        sample with processSampleWithMemory). For a section with memory. */
+    Stretch beginStretch (int& length) noexcept
+    {
+        const auto capacity = memory.getCapacity();
+        auto readIndex = writePosition - readOffset;
+
+        if (readIndex < 0)
+            readIndex += capacity;
+
+        auto* const slots = memory.getSlots();
+        length = writePosition == 0 ? 0 : juce::jmin (capacity - writePosition, capacity - readIndex);
+        return { slots + writePosition, slots + readIndex, coefficient, readFraction };
+    }
+
+    /** Moves the write position on by the samples a stretch ran. */
+    void endStretch (int numSamples) noexcept
+    {
+        writePosition += numSamples;
+
+        if (writePosition >= memory.getCapacity())
+            writePosition = 0;
+    }
+
     /** Runs processSample over a block in place, with the same arithmetic in the same order
         per sample, so the result is bit-identical to a per-sample run; negated on request (the
         tank's chains flip the sign after every other section). */

@@ -298,7 +298,8 @@ void ReverbTank::recirculateChunk (float* left, float* right, int numSamples) no
 
     StereoFilterCascade filters (StereoFilterCascade::Use::samples, highPasses[leftSide], highPasses[rightSide], lowPasses[leftSide], lowPasses[rightSide]);
 
-    for (int i = 0; i < numSamples; ++i)
+    // One sample, with runStage (side, stage, x) running the chained sections.
+    const auto oneSample = [&] (int i, auto&& runStage) noexcept
     {
         const auto inLeft = left[i] + gain * feedbackRight;
         const auto inRight = right[i] + gain * feedbackLeft;
@@ -312,8 +313,8 @@ void ReverbTank::recirculateChunk (float* left, float* right, int numSamples) no
         // The chain spelled out, every odd stage negated: no loop to count, no test per stage.
         const auto stage = [&] (size_t index, bool negate) noexcept
         {
-            chainLeft = leftChain[index].processSampleWithMemory (chainLeft);
-            chainRight = rightChain[index].processSampleWithMemory (chainRight);
+            chainLeft = runStage ((size_t) leftSide, index, chainLeft);
+            chainRight = runStage ((size_t) rightSide, index, chainRight);
 
             if (negate)
             {
@@ -338,6 +339,41 @@ void ReverbTank::recirculateChunk (float* left, float* right, int numSamples) no
         const auto mixedRight = (firstRight * firstGain + chainRight) * normalisation;
         left[i] = mixedLeft + crossFeed * mixedRight;
         right[i] = mixedRight + crossFeed * mixedLeft;
+    };
+
+    // The long chained sections wrap only every few hundred samples or more: between their
+    // wraps they run on plain pointers. The short first sections keep their wrap tests.
+    constexpr size_t chained = numStages - 1;
+    std::array<AllPassFilter::Stretch, numSides * chained> stretches;
+
+    for (int i = 0; i < numSamples;)
+    {
+        auto length = numSamples - i;
+
+        for (size_t side = 0; side < (size_t) numSides; ++side)
+            for (size_t stage = 1; stage < (size_t) numStages; ++stage)
+            {
+                int reach = 0;
+                stretches[side * chained + stage - 1] = sections[side][stage].beginStretch (reach);
+                length = juce::jmin (length, reach);
+            }
+
+        if (length == 0)
+        {
+            oneSample (i++, [&] (size_t side, size_t stage, float x) noexcept
+                       { return sections[side][stage].processSampleWithMemory (x); });
+            continue;
+        }
+
+        for (int j = 0; j < length; ++j)
+            oneSample (i + j, [&] (size_t side, size_t stage, float x) noexcept
+                       { return stretches[side * chained + stage - 1].processSample (j, x); });
+
+        for (size_t side = 0; side < (size_t) numSides; ++side)
+            for (size_t stage = 1; stage < (size_t) numStages; ++stage)
+                sections[side][stage].endStretch (length);
+
+        i += length;
     }
 
     feedbackState[leftSide] = feedbackLeft;
