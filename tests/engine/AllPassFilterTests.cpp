@@ -4,6 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <ostream>
+#include <vector>
+
 namespace
 {
 TEST (AllPassSection, ZeroCoefficientIsAPureFractionalDelayAcrossTheWrapPoint)
@@ -144,4 +150,81 @@ TEST (AllPassSection, GrowsButNeverShrinksAndStartsSilent)
     for (int n = 0; n < 200; ++n)
         ASSERT_EQ (section.processSample (0.0f), 0.0f);
 }
+// A size ramp runs a section over a block with a delay of its own per sample (length x scale),
+// worked out four at a time: it must give what setting each delay and running one sample at a
+// time gives, bit for bit, including the delays the section holds within 1 ... capacity.
+struct ScaledRun
+{
+    const char* name;
+    float length;
+    std::vector<float> scales;
+};
+
+void PrintTo (const ScaledRun& run, std::ostream* os)
+{
+    *os << run.name;
+}
+
+std::vector<float> rampFrom (float from, float to, int numSamples)
+{
+    std::vector<float> scales;
+
+    for (int n = 0; n < numSamples; ++n)
+        scales.push_back (from + (to - from) * (float) n / (float) (numSamples - 1));
+
+    return scales;
+}
+
+class AllPassScaledBlock : public ::testing::TestWithParam<ScaledRun>
+{
+};
+
+TEST_P (AllPassScaledBlock, MatchesSettingTheDelayAtEverySample)
+{
+    constexpr int capacity = 61;
+    const auto& run = GetParam();
+    const auto numSamples = (int) run.scales.size();
+
+    AllPassFilter perSample, scaled;
+
+    for (auto* section : { &perSample, &scaled })
+    {
+        section->prepare (capacity);
+        section->setCoefficient (-0.6f);
+    }
+
+    // Several passes, so that the block starts at every kind of ring position.
+    for (int pass = 0; pass < 7; ++pass)
+    {
+        std::vector<float> want ((size_t) numSamples), got ((size_t) numSamples);
+
+        for (int n = 0; n < numSamples; ++n)
+            want[(size_t) n] = got[(size_t) n] = std::sin (0.37f * (float) (n + pass * numSamples)) + (n % 5 == 0 ? 0.5f : 0.0f);
+
+        for (int n = 0; n < numSamples; ++n)
+        {
+            perSample.setDelayWithMemory (run.length * run.scales[(size_t) n]);
+            want[(size_t) n] = -perSample.processSampleWithMemory (want[(size_t) n]);
+        }
+
+        scaled.processBlockScaled (got.data(), numSamples, run.length, run.scales.data(), true);
+
+        for (int n = 0; n < numSamples; ++n)
+            ASSERT_EQ (std::memcmp (&got[(size_t) n], &want[(size_t) n], sizeof (float)), 0) << "pass " << pass << ", sample " << n;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Runs,
+    AllPassScaledBlock,
+    ::testing::Values (ScaledRun{ "growing_slowly", 40.0f, rampFrom (0.5f, 0.6f, 45) },
+                       ScaledRun{ "shrinking_fast", 40.0f, rampFrom (1.4f, 0.05f, 45) },
+                       ScaledRun{ "whole_delays", 8.0f, std::vector<float> (45, 2.0f) },
+                       // Under a group of four back: the reads would overlap the writes.
+                       ScaledRun{ "shorter_than_a_group", 3.0f, rampFrom (0.4f, 1.3f, 45) },
+                       // Beyond the capacity and below one sample: held at the ends.
+                       ScaledRun{ "beyond_both_ends", 100.0f, rampFrom (-0.2f, 0.9f, 45) },
+                       ScaledRun{ "not_a_number", 20.0f, { 1.0f, std::numeric_limits<float>::quiet_NaN(), 2.0f, std::numeric_limits<float>::infinity(), 0.5f, 1.5f, 1.0f, 1.25f, 0.75f } }),
+    [] (const auto& testInfo)
+    { return oryn::test::caseName (testInfo.param.name); });
 } // namespace
