@@ -3,6 +3,7 @@
 #include "FastTanh.h"
 
 #include <array>
+#include <cstdint>
 
 #if defined(__SSE2__) || defined(_M_X64)
     #include <emmintrin.h>
@@ -125,6 +126,14 @@ void OneBranchProcessor::runLoop (const float* inRight, float* left, float* righ
 #if defined(__SSE2__) || defined(_M_X64)
 namespace
 {
+/** Clears the sign bit, as std::abs does. */
+alignas (16) constexpr std::uint32_t magnitudeBits[4] = { 0x7fffffffu, 0x7fffffffu, 0x7fffffffu, 0x7fffffffu };
+
+inline __m128 magnitude (__m128 v) noexcept
+{
+    return _mm_and_ps (_mm_castsi128_ps (_mm_load_si128 (reinterpret_cast<const __m128i*> (magnitudeBits))), v);
+}
+
 /** Lanes 0 and 1 hold left and right; lanes 2 and 3 carry zeros. */
 inline __m128 makePair (float left, float right) noexcept { return _mm_unpacklo_ps (_mm_set_ss (left), _mm_set_ss (right)); }
 
@@ -204,8 +213,8 @@ void OneBranchProcessor::runLoopPaired (const float* inRight, float* left, float
         left[i] = _mm_cvtss_f32 (out);
         right[i] = laneOne (out);
 
-        const auto magnitude = _mm_andnot_ps (_mm_set1_ps (-0.0f), shifted);
-        const auto linkedGain = compressor.nextGain (std::max (_mm_cvtss_f32 (magnitude), laneOne (magnitude)));
+        const auto magnitudes = magnitude (shifted);
+        const auto linkedGain = compressor.nextGain (std::max (_mm_cvtss_f32 (magnitudes), laneOne (magnitudes)));
         shifted = _mm_mul_ps (shifted, _mm_set1_ps (linkedGain));
         shifted = _mm_mul_ps (FastTanh::process (shifted), gain);
         loopPair = lowPass.process (highPass.process (shifted));
