@@ -143,6 +143,51 @@ TEST_P (BranchLoop, OutputWithAFixedSeedIsIndependentOfTheBlockSize)
     EXPECT_EQ (outA.right, outB.right);
 }
 
+TEST_P (BranchLoop, FeedbackRampsGiveTheSameOutputWhereverTheBlocksEnd)
+{
+    // The loop steps its smoothers per sample only while they ramp and holds their targets
+    // after that, so a ramp that ends inside a block must give what one that ends at a block
+    // edge gives. Changes land on the same samples in both runs; the blocks around them differ.
+    struct Change
+    {
+        int sample;
+        float feedback;
+    };
+
+    const auto& c = GetParam();
+    const std::vector<Change> changes{ { 0, 0.8f }, { 9000, 0.2f }, { 9700, 0.95f }, { 30011, 0.5f }, { 31000, 0.0f }, { 60000, 0.7f } };
+    const auto input = noise ((int) (2.0 * sampleRate), 0.3f, 5);
+    const auto total = (int) input.left.size();
+
+    const auto render = [&] (std::initializer_list<int> blockSizes)
+    {
+        auto branch = makeBranch (c, changes.front().feedback);
+        Stereo out{ input.left, input.right };
+        const auto sizes = std::vector<int> (blockSizes);
+        size_t nextSize = 0, nextChange = 0;
+
+        for (int start = 0; start < total;)
+        {
+            while (nextChange < changes.size() && changes[nextChange].sample <= start)
+                branch->setLoopFeedback (changes[nextChange++].feedback);
+
+            const auto untilChange = nextChange < changes.size() ? changes[nextChange].sample - start : total - start;
+            const auto n = std::min ({ sizes[nextSize++ % sizes.size()], total - start, untilChange });
+            juce::AudioBuffer<float> buffer (std::vector<float*>{ out.left.data() + start, out.right.data() + start }.data(), 2, n);
+            branch->process (buffer);
+            start += n;
+        }
+
+        return out;
+    };
+
+    const auto a = render ({ 4096 });
+    const auto b = render ({ 1, 7, 500, 64, 333 });
+
+    EXPECT_EQ (a.left, b.left);
+    EXPECT_EQ (a.right, b.right);
+}
+
 TEST_P (BranchLoop, MonoBufferGivesTheLeftSideOfEqualStereo)
 {
     // A mono buffer runs the loop with both sides equal: its result is the left side of a

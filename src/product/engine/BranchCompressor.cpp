@@ -36,13 +36,10 @@ void BranchCompressor::prepare (double newSampleRate) noexcept
 
 void BranchCompressor::reset() noexcept
 {
-    envelopes.fill (0.0f);
+    envelope = 0.0f;
 }
 
-float BranchCompressor::computeGain (float envelope) const noexcept
+float BranchCompressor::gainAboveThreshold (float envelopeValue) const noexcept
 {
-    if (envelope <= thresholdGain)
-        return 1.0f;
-
-    return std::pow (envelope / thresholdGain, 1.0f / ratio - 1.0f);
+    return std::pow (envelopeValue / thresholdGain, 1.0f / ratio - 1.0f);
 }

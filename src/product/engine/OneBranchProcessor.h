@@ -85,6 +85,16 @@ private:
     /** One loop step; left and right become the branch output before the output tank. */
     void processOneSample (float& left, float& right) noexcept;
 
+    /** Runs the loop over a stretch; the right input may be the left one (a mono buffer). */
+    void runLoop (const float* inRight, float* left, float* right, int numSamples) noexcept;
+
+#if defined(__SSE2__) || defined(_M_X64)
+    /** The loop with both sides in two SIMD lanes. Without a ramp the smoothers hold their
+        targets, which is what they would return sample by sample. */
+    template <bool ramping>
+    void runLoopPaired (const float* inRight, float* left, float* right, int numSamples) noexcept;
+#endif
+
     ReverbTank outputTank;
     float loopLeft = 0.0f;
     float loopRight = 0.0f;
