@@ -20,7 +20,7 @@ ModulationStage::ModulationStage()
             SineTableOscillator (lfoInitialPhases[3]) },
       rateRange (rateStartHz, rateEndHz, 0.0f, rateSkew)
 {
-    for (auto& ring : delayChannels)
+    for (auto& ring : sideChannels)
     {
         ring.reserve (delayLength);
         ring.setCapacity (delayLength);
@@ -31,7 +31,7 @@ ModulationStage::ModulationStage()
 
 void ModulationStage::clearDelayMemory() noexcept
 {
-    for (auto& ring : delayChannels)
+    for (auto& ring : sideChannels)
         ring.clear();
 
     writePosition = 0;
@@ -106,14 +106,11 @@ void ModulationStage::updatePlacement (float width) noexcept
 
 void ModulationStage::processSample (float& left, float& right) noexcept
 {
-    for (int c = 0; c < numDelayChannels; c += 2)
-    {
-        delayChannels[(size_t) c].writeSlot (writePosition, left);
-        delayChannels[(size_t) c + 1].writeSlot (writePosition, right);
-    }
+    sideChannels[0].writeSlot (writePosition, left);
+    sideChannels[1].writeSlot (writePosition, right);
 
     if (writePosition == 0)
-        for (auto& ring : delayChannels)
+        for (auto& ring : sideChannels)
             ring.refreshGuard();
 
     if (++writePosition >= delayLength)
@@ -150,7 +147,7 @@ void ModulationStage::processSample (float& left, float& right) noexcept
 
     for (int k = 0; k < tapsPerSide; ++k)
     {
-        auto tap = readTap (2 * k, newest, leftGroupDelays[(size_t) k]);
+        auto tap = readTap (0, newest, leftGroupDelays[(size_t) k]);
 
         if (k == 0)
             tap = tapFilters[0].processSample (tap);
@@ -161,7 +158,7 @@ void ModulationStage::processSample (float& left, float& right) noexcept
 
     for (int k = 0; k < tapsPerSide; ++k)
     {
-        auto tap = readTap (2 * k + 1, newest, rightGroupDelays[(size_t) k]);
+        auto tap = readTap (1, newest, rightGroupDelays[(size_t) k]);
 
         if (k == 1)
             tap = tapFilters[1].processSample (tap);

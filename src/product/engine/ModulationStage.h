@@ -16,7 +16,7 @@ class ModulationStage
 {
 public:
     static constexpr int tapsPerSide = 4;
-    static constexpr int numDelayChannels = 2 * tapsPerSide;
+    static constexpr int numSides = 2;
     static constexpr int delayLength = 38400;
 
     static constexpr float baseDelayMs = 0.33333334f;
@@ -59,19 +59,17 @@ public:
 private:
     void updateRate (float rateControl) noexcept;
     void updatePlacement (float width) noexcept;
-    float readTap (int channelIndex, float newestPosition, float delaySamples) const noexcept
+    float readTap (int side, float newestPosition, float delaySamples) const noexcept
     {
-        return delayChannels[(size_t) channelIndex].readFloored (newestPosition - delaySamples);
+        return sideChannels[(size_t) side].readFloored (newestPosition - delaySamples);
     }
 
     void clearDelayMemory() noexcept;
 
-    // Eight channels where two would hold the same samples: each side is written into four
-    // channels (left into 0, 2, 4, 6, right into 1, 3, 5, 7) and every tap reads its own. The
-    // copies are identical, so a tap reads exactly what a shared channel would give; the layout
-    // is the one the sound was tuned on and the golden renders hold it. Reading a shared
-    // channel instead is a pure optimisation: prove it bit-exact before making it.
-    std::array<InterpolatingRing, numDelayChannels> delayChannels;
+    // One delay memory per side ([0] left, [1] right), shared by the side's four taps. (The
+    // sound was tuned with a private copy per tap; the copies always held the same samples, so
+    // the shared memory reads bit for bit what they gave.)
+    std::array<InterpolatingRing, numSides> sideChannels;
     int writePosition = 0;
 
     std::array<SineTableOscillator, tapsPerSide> lfos;
