@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace
 {
 constexpr double sampleRate = 48000.0;
@@ -141,6 +143,58 @@ TEST (SineTableOscillator, VeryHighAndNegativeStartingPhasesStayInTheTable)
     {
         fast.getNextValue();
         ASSERT_TRUE (fast.getPhase() >= 0.0 && fast.getPhase() < 32768.0);
+    }
+}
+TEST (SineTableOscillator, FilledBlocksMatchSingleValuesToTheBit)
+{
+    struct Case
+    {
+        const char* name;
+        double initialPhase;
+        double frequency;
+        int stride;
+    };
+
+    // Forwards and backwards, wrapping once per cycle or many times per step.
+    const Case cases[] = {
+        { "slow LFO, packed", 0.11, 0.7, 1 },
+        { "audio rate, every fourth slot", 0.3, 440.0, 4 },
+        { "backwards, every second slot", 0.0, -1234.5, 2 },
+        { "several cycles per step", 0.25, 3.0 * sampleRate + 17.0, 1 },
+        { "several cycles backwards per step", 0.9, -2.5 * sampleRate, 3 },
+        { "standing still", 0.75, 0.0, 1 },
+    };
+
+    constexpr int numValues = 5000;
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+
+        SineTableOscillator filled (c.initialPhase), single (c.initialPhase);
+
+        for (auto* oscillator : { &filled, &single })
+        {
+            oscillator->prepare (sampleRate);
+            oscillator->setFrequency (c.frequency);
+        }
+
+        std::vector<float> values ((size_t) (numValues * c.stride), -2.0f);
+
+        // Uneven pieces, so that every piece starts from the phase the last one left.
+        for (int start = 0, piece = 1; start < numValues; start += piece, piece = piece * 3 % 97 + 1)
+            filled.fillBlock (values.data() + start * c.stride, std::min (piece, numValues - start), c.stride);
+
+        for (int n = 0; n < numValues; ++n)
+        {
+            const auto expected = single.getNextValue();
+            ASSERT_EQ (std::memcmp (&values[(size_t) (n * c.stride)], &expected, sizeof (float)), 0) << n;
+
+            for (int gap = 1; gap < c.stride; ++gap)
+                ASSERT_EQ (values[(size_t) (n * c.stride + gap)], -2.0f) << "wrote outside its slots at " << n;
+        }
+
+        EXPECT_EQ (filled.getPhase(), single.getPhase());
     }
 }
 } // namespace

@@ -1,5 +1,12 @@
 #include "ModulationStage.h"
 
+#if defined(__SSE2__) || defined(_M_X64)
+    #include <emmintrin.h>
+    #define ORYN_MODULATION_SSE2 1
+#else
+    #define ORYN_MODULATION_SSE2 0
+#endif
+
 namespace
 {
 constexpr std::array<double, ModulationStage::tapsPerSide> lfoInitialPhases{ 0.0, 0.11, 0.25, 0.3 };
@@ -11,6 +18,58 @@ constexpr float outputGainDivisor = 0.25f; // the four taps of a group share one
 // The longest tap (19.666667 ms) must stay inside the memory at any sample rate.
 constexpr float longestDelayMs = ModulationStage::baseDelayMs + ModulationStage::depthScaleMs * 2.0f;
 constexpr float maximumSamplesPerMs = (float) (ModulationStage::delayLength - 2) / longestDelayMs;
+
+/** Biquad::processSample on a copy of the section's coefficients and state, which a block loop
+    keeps in registers. */
+inline float runTapFilter (const Biquad::Coefficients& c, Biquad::State& state, float x) noexcept
+{
+    auto y = c.b0 * x + state.z1;
+
+    if (y >= -Biquad::flushThreshold && y <= Biquad::flushThreshold)
+        y = 0.0f;
+
+    state.z1 = c.b1 * x - c.a1 * y + state.z2;
+    state.z2 = c.b2 * x - c.a2 * y;
+    return y;
+}
+
+#if ORYN_MODULATION_SSE2
+/** InterpolatingRing::readFloored for four positions at once, each lane doing the scalar
+    operations: floor, wrap by one capacity, interpolate towards the next slot. */
+inline __m128 readFlooredFour (const float* slots, __m128 position) noexcept
+{
+    auto index = _mm_cvttps_epi32 (position);
+    const auto truncatedAbove = _mm_cmpgt_ps (_mm_cvtepi32_ps (index), position);
+    index = _mm_add_epi32 (index, _mm_castps_si128 (truncatedAbove)); // -1 where the truncation rounded up
+    const auto fraction = _mm_sub_ps (position, _mm_cvtepi32_ps (index));
+
+    const auto capacity = _mm_set1_epi32 (ModulationStage::delayLength);
+    const auto negative = _mm_cmplt_epi32 (index, _mm_setzero_si128());
+    const auto beyond = _mm_cmpgt_epi32 (index, _mm_set1_epi32 (ModulationStage::delayLength - 1));
+    index = _mm_add_epi32 (index, _mm_and_si128 (negative, capacity));
+    index = _mm_sub_epi32 (index, _mm_and_si128 (beyond, capacity));
+
+    alignas (16) int indices[4];
+    _mm_store_si128 (reinterpret_cast<__m128i*> (indices), index);
+
+    // Each load brings a slot and the next one; the guard slot makes the last one safe.
+    const auto loadPair = [slots] (int i)
+    { return _mm_loadl_epi64 (reinterpret_cast<const __m128i*> (slots + i)); };
+    const auto pairs01 = _mm_castsi128_ps (_mm_unpacklo_epi64 (loadPair (indices[0]), loadPair (indices[1])));
+    const auto pairs23 = _mm_castsi128_ps (_mm_unpacklo_epi64 (loadPair (indices[2]), loadPair (indices[3])));
+    const auto here = _mm_shuffle_ps (pairs01, pairs23, _MM_SHUFFLE (2, 0, 2, 0));
+    const auto next = _mm_shuffle_ps (pairs01, pairs23, _MM_SHUFFLE (3, 1, 3, 1));
+
+    return _mm_add_ps (here, _mm_mul_ps (fraction, _mm_sub_ps (next, here)));
+}
+
+/** Adds the products in lanes 0, 1 and then those in lanes 2, 3 to the sums in lanes 0, 1. */
+inline __m128 accumulatePairs (__m128 sums, __m128 products) noexcept
+{
+    sums = _mm_add_ps (sums, products);
+    return _mm_add_ps (sums, _mm_movehl_ps (products, products));
+}
+#endif
 } // namespace
 
 ModulationStage::ModulationStage()
@@ -174,6 +233,175 @@ void ModulationStage::processSample (float& left, float& right) noexcept
 
 void ModulationStage::processBlock (float* left, float* right, int numSamples) noexcept
 {
+    for (int start = 0; start < numSamples; start += chunkLength)
+        processChunk (left + start, right + start, juce::jmin (chunkLength, numSamples - start));
+}
+
+void ModulationStage::fillLfoValues (float* values, int numSamples) noexcept
+{
+    if (rateControlSmoother.isSmoothing())
+    {
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const auto rateControl = rateControlSmoother.getNextValue();
+
+            if (rateControl != lastRateControl)
+                updateRate (rateControl);
+
+            for (int k = 0; k < tapsPerSide; ++k)
+                values[i * tapsPerSide + k] = lfos[(size_t) k].getNextValue();
+        }
+
+        return;
+    }
+
+    // A smoother at rest gives its target on every step.
+    if (rateControlSmoother.getTargetValue() != lastRateControl)
+        updateRate (rateControlSmoother.getTargetValue());
+
+    for (int k = 0; k < tapsPerSide; ++k)
+        lfos[(size_t) k].fillBlock (values + k, numSamples, tapsPerSide);
+}
+
+void ModulationStage::processChunk (float* left, float* right, int numSamples) noexcept
+{
+    jassert (numSamples <= chunkLength);
+
+    alignas (16) std::array<float, (size_t) (chunkLength * tapsPerSide)> lfoValues;
+    fillLfoValues (lfoValues.data(), numSamples);
+
+    const auto depthRamping = depthSmoother.isSmoothing();
+    const auto widthRamping = widthSmoother.isSmoothing();
+
+    if (! widthRamping && widthSmoother.getTargetValue() != lastWidth)
+        updatePlacement (widthSmoother.getTargetValue());
+
+    float depthCurve = 0.0f, baseMs = 0.0f, outputGain = 0.0f;
+    const auto followDepth = [&] (float depth)
+    {
+        depthCurve = (2.0f - depth) * depth * depth;
+        baseMs = depthCurve * depthScaleMs + baseDelayMs;
+        outputGain = (juce::jmin (depth, depthOutputGainLimit) * 2.0f + 1.0f) * outputGainDivisor;
+    };
+
+    followDepth (depthSmoother.getTargetValue());
+
+    const auto leftShelf = tapFilters[0].getCoefficientsWhileProcessing();
+    const auto rightShelf = tapFilters[1].getCoefficientsWhileProcessing();
+    auto leftShelfState = tapFilters[0].getState();
+    auto rightShelfState = tapFilters[1].getState();
+
+    auto* const leftSlots = sideChannels[0].getSlots();
+    auto* const rightSlots = sideChannels[1].getSlots();
+    auto position = writePosition;
+    const auto delayToSamples = samplesPerMs;
+
+#if ORYN_MODULATION_SSE2
+    // Lanes 0 and 1 carry a group's gains to the left and right outputs, twice over.
+    const auto placementGains = [this]
+    {
+        return std::make_pair (_mm_setr_ps (leftGroupToLeft, leftGroupToRight, leftGroupToLeft, leftGroupToRight),
+                               _mm_setr_ps (rightGroupToLeft, rightGroupToRight, rightGroupToLeft, rightGroupToRight));
+    };
+    auto [leftGroupGains, rightGroupGains] = placementGains();
+#endif
+
     for (int i = 0; i < numSamples; ++i)
-        processSample (left[i], right[i]);
+    {
+        leftSlots[position] = left[i];
+        rightSlots[position] = right[i];
+
+        if (position == 0)
+            for (auto& ring : sideChannels)
+                ring.refreshGuard();
+
+        if (++position >= delayLength)
+            position = 0;
+
+        if (depthRamping)
+            followDepth (depthSmoother.getNextValue());
+
+        if (widthRamping)
+        {
+            const auto width = widthSmoother.getNextValue();
+
+            if (width != lastWidth)
+            {
+                updatePlacement (width);
+#if ORYN_MODULATION_SSE2
+                std::tie (leftGroupGains, rightGroupGains) = placementGains();
+#endif
+            }
+        }
+
+        auto newest = (float) (position - 1);
+
+        if (newest < 0.0f)
+            newest += (float) delayLength;
+
+        const auto* lfo = lfoValues.data() + i * tapsPerSide;
+
+#if ORYN_MODULATION_SSE2
+        const auto base = _mm_set1_ps (baseMs);
+        const auto toSamples = _mm_set1_ps (delayToSamples);
+        const auto excursion = _mm_mul_ps (_mm_mul_ps (_mm_load_ps (lfo), _mm_set1_ps (depthCurve)), _mm_set1_ps (depthScaleMs));
+        const auto newestPositions = _mm_set1_ps (newest);
+        const auto leftDelays = _mm_mul_ps (_mm_add_ps (base, excursion), toSamples);
+        const auto rightDelays = _mm_mul_ps (_mm_sub_ps (base, excursion), toSamples);
+        const auto leftTaps = readFlooredFour (leftSlots, _mm_sub_ps (newestPositions, leftDelays));
+        const auto rightTaps = readFlooredFour (rightSlots, _mm_sub_ps (newestPositions, rightDelays));
+
+        // Tap 0 of the left group and tap 1 of the right group go through the shelves.
+        const auto leftShelved = runTapFilter (leftShelf, leftShelfState, _mm_cvtss_f32 (leftTaps));
+        const auto rightShelved = runTapFilter (rightShelf, rightShelfState, _mm_cvtss_f32 (_mm_shuffle_ps (rightTaps, rightTaps, _MM_SHUFFLE (1, 1, 1, 1))));
+
+        // Each tap twice, [t0 t0 t1 t1] and [t2 t2 t3 t3], against the gains to left and right;
+        // the sums take the products in the scalar order.
+        const auto leftLow = _mm_shuffle_ps (_mm_set1_ps (leftShelved), _mm_unpacklo_ps (leftTaps, leftTaps), _MM_SHUFFLE (3, 2, 0, 0));
+        const auto rightLow = _mm_shuffle_ps (_mm_unpacklo_ps (rightTaps, rightTaps), _mm_set1_ps (rightShelved), _MM_SHUFFLE (0, 0, 1, 0));
+
+        auto sums = _mm_setzero_ps();
+        sums = accumulatePairs (sums, _mm_mul_ps (leftLow, leftGroupGains));
+        sums = accumulatePairs (sums, _mm_mul_ps (_mm_unpackhi_ps (leftTaps, leftTaps), leftGroupGains));
+        sums = accumulatePairs (sums, _mm_mul_ps (rightLow, rightGroupGains));
+        sums = accumulatePairs (sums, _mm_mul_ps (_mm_unpackhi_ps (rightTaps, rightTaps), rightGroupGains));
+
+        const auto out = _mm_mul_ps (sums, _mm_set1_ps (outputGain));
+        left[i] = _mm_cvtss_f32 (out);
+        right[i] = _mm_cvtss_f32 (_mm_shuffle_ps (out, out, _MM_SHUFFLE (1, 1, 1, 1)));
+#else
+        float outLeft = 0.0f, outRight = 0.0f;
+
+        for (int k = 0; k < tapsPerSide; ++k)
+        {
+            const auto excursion = (lfo[k] * depthCurve) * depthScaleMs;
+            auto tap = sideChannels[0].readFloored (newest - (baseMs + excursion) * delayToSamples);
+
+            if (k == 0)
+                tap = runTapFilter (leftShelf, leftShelfState, tap);
+
+            outLeft += leftGroupToLeft * tap;
+            outRight += leftGroupToRight * tap;
+        }
+
+        for (int k = 0; k < tapsPerSide; ++k)
+        {
+            const auto excursion = (lfo[k] * depthCurve) * depthScaleMs;
+            auto tap = sideChannels[1].readFloored (newest - (baseMs - excursion) * delayToSamples);
+
+            if (k == 1)
+                tap = runTapFilter (rightShelf, rightShelfState, tap);
+
+            outLeft += rightGroupToLeft * tap;
+            outRight += rightGroupToRight * tap;
+        }
+
+        left[i] = outLeft * outputGain;
+        right[i] = outRight * outputGain;
+#endif
+    }
+
+    writePosition = position;
+    tapFilters[0].setState (leftShelfState);
+    tapFilters[1].setState (rightShelfState);
 }

@@ -50,8 +50,14 @@ public:
     /** Width 0 ... 1 (ramped over 10 ms): 1 keeps the sides apart, 0 gives mono. */
     void setWidthTarget (float width) noexcept;
 
+    /** One stereo sample: the plain form of what processBlock does, with the same result. */
     void processSample (float& left, float& right) noexcept;
+
+    /** Processes in place; bit for bit what processSample gives sample by sample. */
     void processBlock (float* left, float* right, int numSamples) noexcept;
+
+    /** Samples whose LFO values processBlock works out ahead of the taps. */
+    static constexpr int chunkLength = 64;
 
     const SineTableOscillator& getLfo (int index) const noexcept { return lfos[(size_t) index]; }
     const juce::NormalisableRange<float>& getRateRange() const noexcept { return rateRange; }
@@ -65,6 +71,8 @@ private:
     }
 
     void clearDelayMemory() noexcept;
+    void fillLfoValues (float* values, int numSamples) noexcept;
+    void processChunk (float* left, float* right, int numSamples) noexcept;
 
     // One delay memory per side ([0] left, [1] right), shared by the side's four taps. (The
     // sound was tuned with a private copy per tap; the copies always held the same samples, so

@@ -82,6 +82,29 @@ void SineTableOscillator::updateIncrement() noexcept
     increment = frequency * tableLength / sampleRate;
 }
 
+void SineTableOscillator::fillBlock (float* destination, int numValues, int stride) noexcept
+{
+    // getNextValue with the phase and increment held in registers.
+    auto p = phase;
+    const auto step = increment;
+
+    for (int i = 0; i < numValues; ++i)
+    {
+        const auto index = (int) p;
+        const auto fraction = (float) (p - (double) index);
+        destination[(size_t) i * (size_t) stride] = table[index] + (table[index + 1] - table[index]) * fraction;
+
+        p += step;
+
+        if (p >= tableLength)
+            p = wrapUpwardsOverflow (p);
+        else if (p < 0.0)
+            p = wrapNegative (p);
+    }
+
+    phase = p;
+}
+
 double SineTableOscillator::wrapUpwardsOverflow (double p) noexcept
 {
     p -= tableLength;

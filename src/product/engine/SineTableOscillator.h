@@ -46,6 +46,11 @@ public:
         return value;
     }
 
+    /** Writes the next numValues values to destination[0], destination[stride], ...: the same
+        values, and the same phase afterwards, as numValues calls of getNextValue.
+    */
+    void fillBlock (float* destination, int numValues, int stride) noexcept;
+
     /** The table shared by every oscillator: sin (i x 2 pi / 32768) in single precision. */
     static const Table& getTable() noexcept;
 
