@@ -19,21 +19,50 @@ constexpr float outputGainDivisor = 0.25f; // the four taps of a group share one
 constexpr float longestDelayMs = ModulationStage::baseDelayMs + ModulationStage::depthScaleMs * 2.0f;
 constexpr float maximumSamplesPerMs = (float) (ModulationStage::delayLength - 2) / longestDelayMs;
 
-/** Biquad::processSample on a copy of the section's coefficients and state, which a block loop
-    keeps in registers. */
-inline float runTapFilter (const Biquad::Coefficients& c, Biquad::State& state, float x) noexcept
-{
-    auto y = c.b0 * x + state.z1;
-
-    if (y >= -Biquad::flushThreshold && y <= Biquad::flushThreshold)
-        y = 0.0f;
-
-    state.z1 = c.b1 * x - c.a1 * y + state.z2;
-    state.z2 = c.b2 * x - c.a2 * y;
-    return y;
-}
-
 #if ORYN_MODULATION_SSE2
+/** The two tap filters side by side in registers, lane 0 the left group's and lane 1 the right
+    group's, each lane doing Biquad::processSample's operations. */
+struct TapFilterPair
+{
+    TapFilterPair (const Biquad& leftFilter, const Biquad& rightFilter) noexcept
+    {
+        const auto l = leftFilter.getCoefficientsWhileProcessing();
+        const auto r = rightFilter.getCoefficientsWhileProcessing();
+        b0 = _mm_setr_ps (l.b0, r.b0, 0.0f, 0.0f);
+        b1 = _mm_setr_ps (l.b1, r.b1, 0.0f, 0.0f);
+        b2 = _mm_setr_ps (l.b2, r.b2, 0.0f, 0.0f);
+        a1 = _mm_setr_ps (l.a1, r.a1, 0.0f, 0.0f);
+        a2 = _mm_setr_ps (l.a2, r.a2, 0.0f, 0.0f);
+
+        const auto leftState = leftFilter.getState();
+        const auto rightState = rightFilter.getState();
+        z1 = _mm_setr_ps (leftState.z1, rightState.z1, 0.0f, 0.0f);
+        z2 = _mm_setr_ps (leftState.z2, rightState.z2, 0.0f, 0.0f);
+    }
+
+    __m128 process (__m128 x) noexcept
+    {
+        auto y = _mm_add_ps (_mm_mul_ps (b0, x), z1);
+        const auto tiny = _mm_and_ps (_mm_cmpge_ps (y, _mm_set1_ps (-Biquad::flushThreshold)),
+                                      _mm_cmple_ps (y, _mm_set1_ps (Biquad::flushThreshold)));
+        y = _mm_andnot_ps (tiny, y);
+        z1 = _mm_add_ps (_mm_sub_ps (_mm_mul_ps (b1, x), _mm_mul_ps (a1, y)), z2);
+        z2 = _mm_sub_ps (_mm_mul_ps (b2, x), _mm_mul_ps (a2, y));
+        return y;
+    }
+
+    void storeState (Biquad& leftFilter, Biquad& rightFilter) const noexcept
+    {
+        alignas (16) float first[4], second[4];
+        _mm_store_ps (first, z1);
+        _mm_store_ps (second, z2);
+        leftFilter.setState ({ first[0], second[0] });
+        rightFilter.setState ({ first[1], second[1] });
+    }
+
+    __m128 b0, b1, b2, a1, a2, z1, z2;
+};
+
 /** InterpolatingRing::readFloored for four positions at once, each lane doing the scalar
     operations: floor, wrap by one capacity, interpolate towards the next slot. */
 inline __m128 readFlooredFour (const float* slots, __m128 position) noexcept
@@ -68,6 +97,20 @@ inline __m128 accumulatePairs (__m128 sums, __m128 products) noexcept
 {
     sums = _mm_add_ps (sums, products);
     return _mm_add_ps (sums, _mm_movehl_ps (products, products));
+}
+#else
+/** Biquad::processSample on a copy of the section's coefficients and state, which a block loop
+    keeps in registers. */
+inline float runTapFilter (const Biquad::Coefficients& c, Biquad::State& state, float x) noexcept
+{
+    auto y = c.b0 * x + state.z1;
+
+    if (y >= -Biquad::flushThreshold && y <= Biquad::flushThreshold)
+        y = 0.0f;
+
+    state.z1 = c.b1 * x - c.a1 * y + state.z2;
+    state.z2 = c.b2 * x - c.a2 * y;
+    return y;
 }
 #endif
 } // namespace
@@ -286,17 +329,14 @@ void ModulationStage::processChunk (float* left, float* right, int numSamples) n
 
     followDepth (depthSmoother.getTargetValue());
 
-    const auto leftShelf = tapFilters[0].getCoefficientsWhileProcessing();
-    const auto rightShelf = tapFilters[1].getCoefficientsWhileProcessing();
-    auto leftShelfState = tapFilters[0].getState();
-    auto rightShelfState = tapFilters[1].getState();
-
     auto* const leftSlots = sideChannels[0].getSlots();
     auto* const rightSlots = sideChannels[1].getSlots();
     auto position = writePosition;
     const auto delayToSamples = samplesPerMs;
 
 #if ORYN_MODULATION_SSE2
+    TapFilterPair shelves (tapFilters[0], tapFilters[1]);
+
     // Lanes 0 and 1 carry a group's gains to the left and right outputs, twice over.
     const auto placementGains = [this]
     {
@@ -352,13 +392,12 @@ void ModulationStage::processChunk (float* left, float* right, int numSamples) n
         const auto rightTaps = readFlooredFour (rightSlots, _mm_sub_ps (newestPositions, rightDelays));
 
         // Tap 0 of the left group and tap 1 of the right group go through the shelves.
-        const auto leftShelved = runTapFilter (leftShelf, leftShelfState, _mm_cvtss_f32 (leftTaps));
-        const auto rightShelved = runTapFilter (rightShelf, rightShelfState, _mm_cvtss_f32 (_mm_shuffle_ps (rightTaps, rightTaps, _MM_SHUFFLE (1, 1, 1, 1))));
+        const auto shelved = shelves.process (_mm_move_ss (rightTaps, leftTaps));
 
         // Each tap twice, [t0 t0 t1 t1] and [t2 t2 t3 t3], against the gains to left and right;
         // the sums take the products in the scalar order.
-        const auto leftLow = _mm_shuffle_ps (_mm_set1_ps (leftShelved), _mm_unpacklo_ps (leftTaps, leftTaps), _MM_SHUFFLE (3, 2, 0, 0));
-        const auto rightLow = _mm_shuffle_ps (_mm_unpacklo_ps (rightTaps, rightTaps), _mm_set1_ps (rightShelved), _MM_SHUFFLE (0, 0, 1, 0));
+        const auto leftLow = _mm_shuffle_ps (shelved, _mm_unpacklo_ps (leftTaps, leftTaps), _MM_SHUFFLE (3, 2, 0, 0));
+        const auto rightLow = _mm_shuffle_ps (_mm_unpacklo_ps (rightTaps, rightTaps), shelved, _MM_SHUFFLE (1, 1, 1, 0));
 
         auto sums = _mm_setzero_ps();
         sums = accumulatePairs (sums, _mm_mul_ps (leftLow, leftGroupGains));
@@ -370,6 +409,10 @@ void ModulationStage::processChunk (float* left, float* right, int numSamples) n
         left[i] = _mm_cvtss_f32 (out);
         right[i] = _mm_cvtss_f32 (_mm_shuffle_ps (out, out, _MM_SHUFFLE (1, 1, 1, 1)));
 #else
+        const auto leftShelf = tapFilters[0].getCoefficientsWhileProcessing();
+        const auto rightShelf = tapFilters[1].getCoefficientsWhileProcessing();
+        auto leftShelfState = tapFilters[0].getState();
+        auto rightShelfState = tapFilters[1].getState();
         float outLeft = 0.0f, outRight = 0.0f;
 
         for (int k = 0; k < tapsPerSide; ++k)
@@ -396,12 +439,15 @@ void ModulationStage::processChunk (float* left, float* right, int numSamples) n
             outRight += rightGroupToRight * tap;
         }
 
+        tapFilters[0].setState (leftShelfState);
+        tapFilters[1].setState (rightShelfState);
         left[i] = outLeft * outputGain;
         right[i] = outRight * outputGain;
 #endif
     }
 
+#if ORYN_MODULATION_SSE2
+    shelves.storeState (tapFilters[0], tapFilters[1]);
+#endif
     writePosition = position;
-    tapFilters[0].setState (leftShelfState);
-    tapFilters[1].setState (rightShelfState);
 }
