@@ -302,8 +302,7 @@ void ModulationStage::fillLfoValues (float* values, int numSamples) noexcept
     if (rateControlSmoother.getTargetValue() != lastRateControl)
         updateRate (rateControlSmoother.getTargetValue());
 
-    for (int k = 0; k < tapsPerSide; ++k)
-        lfos[(size_t) k].fillBlock (values + k, numSamples, tapsPerSide);
+    SineTableOscillator::fillFourInterleaved (lfos, values, numSamples);
 }
 
 void ModulationStage::processChunk (float* left, float* right, int numSamples) noexcept

@@ -2,6 +2,13 @@
 
 #include <cmath>
 
+#if defined(__SSE2__) || defined(_M_X64)
+    #include <emmintrin.h>
+    #define ORYN_SINE_TABLE_SSE2 1
+#else
+    #define ORYN_SINE_TABLE_SSE2 0
+#endif
+
 namespace
 {
 constexpr float radiansPerTableStep = 0.00019174760f; // 2 pi / 32768
@@ -103,6 +110,76 @@ void SineTableOscillator::fillBlock (float* destination, int numValues, int stri
     }
 
     phase = p;
+}
+
+void SineTableOscillator::fillFourInterleaved (std::array<SineTableOscillator, 4>& oscillators, float* destination, int numValues) noexcept
+{
+#if ORYN_SINE_TABLE_SSE2
+    // Two oscillators per register of doubles; each lane does getNextValue's operations. Every
+    // oscillator reads the shared table.
+    const float* const values = getTable().data();
+    auto phases01 = _mm_setr_pd (oscillators[0].phase, oscillators[1].phase);
+    auto phases23 = _mm_setr_pd (oscillators[2].phase, oscillators[3].phase);
+    const auto increments01 = _mm_setr_pd (oscillators[0].increment, oscillators[1].increment);
+    const auto increments23 = _mm_setr_pd (oscillators[2].increment, oscillators[3].increment);
+    const auto length = _mm_set1_pd (tableLength);
+    const auto zero = _mm_setzero_pd();
+
+    for (int i = 0; i < numValues; ++i)
+    {
+        const auto indices01 = _mm_cvttpd_epi32 (phases01);
+        const auto indices23 = _mm_cvttpd_epi32 (phases23);
+        const auto fractions01 = _mm_cvtpd_ps (_mm_sub_pd (phases01, _mm_cvtepi32_pd (indices01)));
+        const auto fractions23 = _mm_cvtpd_ps (_mm_sub_pd (phases23, _mm_cvtepi32_pd (indices23)));
+        const auto fractions = _mm_movelh_ps (fractions01, fractions23);
+
+        alignas (16) int indices[4];
+        _mm_store_si128 (reinterpret_cast<__m128i*> (indices), _mm_unpacklo_epi64 (indices01, indices23));
+
+        // Each load brings an entry and the next one; the guard entry makes the last one safe.
+        const auto loadPair = [values] (int index)
+        { return _mm_loadl_epi64 (reinterpret_cast<const __m128i*> (values + index)); };
+        const auto pairs01 = _mm_castsi128_ps (_mm_unpacklo_epi64 (loadPair (indices[0]), loadPair (indices[1])));
+        const auto pairs23 = _mm_castsi128_ps (_mm_unpacklo_epi64 (loadPair (indices[2]), loadPair (indices[3])));
+        const auto here = _mm_shuffle_ps (pairs01, pairs23, _MM_SHUFFLE (2, 0, 2, 0));
+        const auto next = _mm_shuffle_ps (pairs01, pairs23, _MM_SHUFFLE (3, 1, 3, 1));
+        _mm_storeu_ps (destination + 4 * i, _mm_add_ps (here, _mm_mul_ps (_mm_sub_ps (next, here), fractions)));
+
+        phases01 = _mm_add_pd (phases01, increments01);
+        phases23 = _mm_add_pd (phases23, increments23);
+
+        const auto outside01 = _mm_or_pd (_mm_cmpge_pd (phases01, length), _mm_cmplt_pd (phases01, zero));
+        const auto outside23 = _mm_or_pd (_mm_cmpge_pd (phases23, length), _mm_cmplt_pd (phases23, zero));
+
+        if ((_mm_movemask_pd (outside01) | _mm_movemask_pd (outside23)) != 0)
+        {
+            alignas (16) double wrapped[4];
+            _mm_store_pd (wrapped, phases01);
+            _mm_store_pd (wrapped + 2, phases23);
+
+            for (auto& p : wrapped)
+            {
+                if (p >= tableLength)
+                    p = wrapUpwardsOverflow (p);
+                else if (p < 0.0)
+                    p = wrapNegative (p);
+            }
+
+            phases01 = _mm_load_pd (wrapped);
+            phases23 = _mm_load_pd (wrapped + 2);
+        }
+    }
+
+    alignas (16) double finalPhases[4];
+    _mm_store_pd (finalPhases, phases01);
+    _mm_store_pd (finalPhases + 2, phases23);
+
+    for (size_t k = 0; k < oscillators.size(); ++k)
+        oscillators[k].phase = finalPhases[k];
+#else
+    for (size_t k = 0; k < oscillators.size(); ++k)
+        oscillators[k].fillBlock (destination + k, numValues, (int) oscillators.size());
+#endif
 }
 
 double SineTableOscillator::wrapUpwardsOverflow (double p) noexcept
