@@ -78,11 +78,11 @@ inline __m128 readFlooredFour (const float* slots, __m128 position) noexcept
     index = _mm_add_epi32 (index, _mm_and_si128 (negative, capacity));
     index = _mm_sub_epi32 (index, _mm_and_si128 (beyond, capacity));
 
-    alignas (16) int indices[4];
+    alignas (16) unsigned int indices[4]; // never negative here: no sign extension
     _mm_store_si128 (reinterpret_cast<__m128i*> (indices), index);
 
     // Each load brings a slot and the next one; the guard slot makes the last one safe.
-    const auto loadPair = [slots] (int i)
+    const auto loadPair = [slots] (unsigned int i)
     { return _mm_loadl_epi64 (reinterpret_cast<const __m128i*> (slots + i)); };
     const auto pairs01 = _mm_castsi128_ps (_mm_unpacklo_epi64 (loadPair (indices[0]), loadPair (indices[1])));
     const auto pairs23 = _mm_castsi128_ps (_mm_unpacklo_epi64 (loadPair (indices[2]), loadPair (indices[3])));
@@ -347,6 +347,8 @@ void ModulationStage::processChunk (float* left, float* right, int numSamples) n
 
     for (int i = 0; i < numSamples; ++i)
     {
+        // The newest sample sits in the slot written now.
+        const auto newest = (float) position;
         leftSlots[position] = left[i];
         rightSlots[position] = right[i];
 
@@ -372,11 +374,6 @@ void ModulationStage::processChunk (float* left, float* right, int numSamples) n
 #endif
             }
         }
-
-        auto newest = (float) (position - 1);
-
-        if (newest < 0.0f)
-            newest += (float) delayLength;
 
         const auto* lfo = lfoValues.data() + i * tapsPerSide;
 

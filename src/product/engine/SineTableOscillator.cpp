@@ -133,11 +133,11 @@ void SineTableOscillator::fillFourInterleaved (std::array<SineTableOscillator, 4
         const auto fractions23 = _mm_cvtpd_ps (_mm_sub_pd (phases23, _mm_cvtepi32_pd (indices23)));
         const auto fractions = _mm_movelh_ps (fractions01, fractions23);
 
-        alignas (16) int indices[4];
+        alignas (16) unsigned int indices[4]; // never negative here: no sign extension
         _mm_store_si128 (reinterpret_cast<__m128i*> (indices), _mm_unpacklo_epi64 (indices01, indices23));
 
         // Each load brings an entry and the next one; the guard entry makes the last one safe.
-        const auto loadPair = [values] (int index)
+        const auto loadPair = [values] (unsigned int index)
         { return _mm_loadl_epi64 (reinterpret_cast<const __m128i*> (values + index)); };
         const auto pairs01 = _mm_castsi128_ps (_mm_unpacklo_epi64 (loadPair (indices[0]), loadPair (indices[1])));
         const auto pairs23 = _mm_castsi128_ps (_mm_unpacklo_epi64 (loadPair (indices[2]), loadPair (indices[3])));
