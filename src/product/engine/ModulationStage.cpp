@@ -43,9 +43,10 @@ struct TapFilterPair
     __m128 process (__m128 x) noexcept
     {
         auto y = _mm_add_ps (_mm_mul_ps (b0, x), z1);
-        const auto tiny = _mm_and_ps (_mm_cmpge_ps (y, _mm_set1_ps (-Biquad::flushThreshold)),
-                                      _mm_cmple_ps (y, _mm_set1_ps (Biquad::flushThreshold)));
-        y = _mm_andnot_ps (tiny, y);
+
+        // |y| <= threshold is -threshold <= y <= threshold in one comparison (false for NaN too).
+        const auto magnitude = _mm_andnot_ps (_mm_set1_ps (-0.0f), y);
+        y = _mm_andnot_ps (_mm_cmple_ps (magnitude, _mm_set1_ps (Biquad::flushThreshold)), y);
         z1 = _mm_add_ps (_mm_sub_ps (_mm_mul_ps (b1, x), _mm_mul_ps (a1, y)), z2);
         z2 = _mm_sub_ps (_mm_mul_ps (b2, x), _mm_mul_ps (a2, y));
         return y;
@@ -78,14 +79,17 @@ inline __m128 readFlooredFour (const float* slots, __m128 position) noexcept
     index = _mm_add_epi32 (index, _mm_and_si128 (negative, capacity));
     index = _mm_sub_epi32 (index, _mm_and_si128 (beyond, capacity));
 
-    alignas (16) unsigned int indices[4]; // never negative here: no sign extension
+    // One store and four loads take the indices out (fewer steps than lane shuffles, which the
+    // compiler picks unless the loads are volatile); never negative here, so no sign extension.
+    alignas (16) unsigned int indices[4];
     _mm_store_si128 (reinterpret_cast<__m128i*> (indices), index);
+    const volatile unsigned int* const storedIndices = indices;
 
     // Each load brings a slot and the next one; the guard slot makes the last one safe.
-    const auto loadPair = [slots] (unsigned int i)
-    { return _mm_loadl_epi64 (reinterpret_cast<const __m128i*> (slots + i)); };
-    const auto pairs01 = _mm_castsi128_ps (_mm_unpacklo_epi64 (loadPair (indices[0]), loadPair (indices[1])));
-    const auto pairs23 = _mm_castsi128_ps (_mm_unpacklo_epi64 (loadPair (indices[2]), loadPair (indices[3])));
+    const auto loadPair = [slots, storedIndices] (int lane)
+    { return _mm_loadl_epi64 (reinterpret_cast<const __m128i*> (slots + storedIndices[lane])); };
+    const auto pairs01 = _mm_castsi128_ps (_mm_unpacklo_epi64 (loadPair (0), loadPair (1)));
+    const auto pairs23 = _mm_castsi128_ps (_mm_unpacklo_epi64 (loadPair (2), loadPair (3)));
     const auto here = _mm_shuffle_ps (pairs01, pairs23, _MM_SHUFFLE (2, 0, 2, 0));
     const auto next = _mm_shuffle_ps (pairs01, pairs23, _MM_SHUFFLE (3, 1, 3, 1));
 
@@ -319,11 +323,19 @@ void ModulationStage::processChunk (float* left, float* right, int numSamples) n
         updatePlacement (widthSmoother.getTargetValue());
 
     float depthCurve = 0.0f, baseMs = 0.0f, outputGain = 0.0f;
+#if ORYN_MODULATION_SSE2
+    __m128 depthCurves, baseDelays, outputGains; // the same in every lane
+#endif
     const auto followDepth = [&] (float depth)
     {
         depthCurve = (2.0f - depth) * depth * depth;
         baseMs = depthCurve * depthScaleMs + baseDelayMs;
         outputGain = (juce::jmin (depth, depthOutputGainLimit) * 2.0f + 1.0f) * outputGainDivisor;
+#if ORYN_MODULATION_SSE2
+        depthCurves = _mm_set1_ps (depthCurve);
+        baseDelays = _mm_set1_ps (baseMs);
+        outputGains = _mm_set1_ps (outputGain);
+#endif
     };
 
     followDepth (depthSmoother.getTargetValue());
@@ -343,12 +355,14 @@ void ModulationStage::processChunk (float* left, float* right, int numSamples) n
                                _mm_setr_ps (rightGroupToLeft, rightGroupToRight, rightGroupToLeft, rightGroupToRight));
     };
     auto [leftGroupGains, rightGroupGains] = placementGains();
+
+    const auto toSamples = _mm_set1_ps (delayToSamples);
+    const auto scaleMs = _mm_set1_ps (depthScaleMs);
 #endif
 
     for (int i = 0; i < numSamples; ++i)
     {
-        // The newest sample sits in the slot written now.
-        const auto newest = (float) position;
+        const auto newest = position; // the newest sample sits in the slot written now
         leftSlots[position] = left[i];
         rightSlots[position] = right[i];
 
@@ -378,12 +392,10 @@ void ModulationStage::processChunk (float* left, float* right, int numSamples) n
         const auto* lfo = lfoValues.data() + i * tapsPerSide;
 
 #if ORYN_MODULATION_SSE2
-        const auto base = _mm_set1_ps (baseMs);
-        const auto toSamples = _mm_set1_ps (delayToSamples);
-        const auto excursion = _mm_mul_ps (_mm_mul_ps (_mm_load_ps (lfo), _mm_set1_ps (depthCurve)), _mm_set1_ps (depthScaleMs));
-        const auto newestPositions = _mm_set1_ps (newest);
-        const auto leftDelays = _mm_mul_ps (_mm_add_ps (base, excursion), toSamples);
-        const auto rightDelays = _mm_mul_ps (_mm_sub_ps (base, excursion), toSamples);
+        const auto newestPositions = _mm_set1_ps ((float) newest);
+        const auto excursion = _mm_mul_ps (_mm_mul_ps (_mm_load_ps (lfo), depthCurves), scaleMs);
+        const auto leftDelays = _mm_mul_ps (_mm_add_ps (baseDelays, excursion), toSamples);
+        const auto rightDelays = _mm_mul_ps (_mm_sub_ps (baseDelays, excursion), toSamples);
         const auto leftTaps = readFlooredFour (leftSlots, _mm_sub_ps (newestPositions, leftDelays));
         const auto rightTaps = readFlooredFour (rightSlots, _mm_sub_ps (newestPositions, rightDelays));
 
@@ -401,10 +413,11 @@ void ModulationStage::processChunk (float* left, float* right, int numSamples) n
         sums = accumulatePairs (sums, _mm_mul_ps (rightLow, rightGroupGains));
         sums = accumulatePairs (sums, _mm_mul_ps (_mm_unpackhi_ps (rightTaps, rightTaps), rightGroupGains));
 
-        const auto out = _mm_mul_ps (sums, _mm_set1_ps (outputGain));
+        const auto out = _mm_mul_ps (sums, outputGains);
         left[i] = _mm_cvtss_f32 (out);
         right[i] = _mm_cvtss_f32 (_mm_shuffle_ps (out, out, _MM_SHUFFLE (1, 1, 1, 1)));
 #else
+
         const auto leftShelf = tapFilters[0].getCoefficientsWhileProcessing();
         const auto rightShelf = tapFilters[1].getCoefficientsWhileProcessing();
         auto leftShelfState = tapFilters[0].getState();
@@ -414,7 +427,7 @@ void ModulationStage::processChunk (float* left, float* right, int numSamples) n
         for (int k = 0; k < tapsPerSide; ++k)
         {
             const auto excursion = (lfo[k] * depthCurve) * depthScaleMs;
-            auto tap = sideChannels[0].readFloored (newest - (baseMs + excursion) * delayToSamples);
+            auto tap = sideChannels[0].readFloored ((float) newest - (baseMs + excursion) * delayToSamples);
 
             if (k == 0)
                 tap = runTapFilter (leftShelf, leftShelfState, tap);
@@ -426,7 +439,7 @@ void ModulationStage::processChunk (float* left, float* right, int numSamples) n
         for (int k = 0; k < tapsPerSide; ++k)
         {
             const auto excursion = (lfo[k] * depthCurve) * depthScaleMs;
-            auto tap = sideChannels[1].readFloored (newest - (baseMs - excursion) * delayToSamples);
+            auto tap = sideChannels[1].readFloored ((float) newest - (baseMs - excursion) * delayToSamples);
 
             if (k == 1)
                 tap = runTapFilter (rightShelf, rightShelfState, tap);

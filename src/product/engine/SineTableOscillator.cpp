@@ -1,6 +1,9 @@
 #include "SineTableOscillator.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 
 #if defined(__SSE2__) || defined(_M_X64)
     #include <emmintrin.h>
@@ -122,8 +125,16 @@ void SineTableOscillator::fillFourInterleaved (std::array<SineTableOscillator, 4
     auto phases23 = _mm_setr_pd (oscillators[2].phase, oscillators[3].phase);
     const auto increments01 = _mm_setr_pd (oscillators[0].increment, oscillators[1].increment);
     const auto increments23 = _mm_setr_pd (oscillators[2].increment, oscillators[3].increment);
-    const auto length = _mm_set1_pd (tableLength);
-    const auto zero = _mm_setzero_pd();
+    // A phase has left [0, table length) when the upper half of its bits, read unsigned, is at
+    // least that of the length: positive doubles order like their bits, the length's lower half
+    // is zero, and negative phases carry the sign bit. (NaN and -0 pass too; the exact tests
+    // below leave them alone as getNextValue does.) The sign flip lets a signed comparison
+    // order them unsigned.
+    std::uint64_t lengthBits = 0;
+    std::memcpy (&lengthBits, &tableLength, sizeof (lengthBits));
+    static_assert ((tableSize & (tableSize - 1)) == 0, "a power of two has no lower-half bits");
+    const auto signFlip = _mm_set1_epi32 (std::numeric_limits<int>::min());
+    const auto lastInsideUpperHalf = _mm_xor_si128 (_mm_set1_epi32 ((int) (std::uint32_t) (lengthBits >> 32) - 1), signFlip);
 
     for (int i = 0; i < numValues; ++i)
     {
@@ -133,14 +144,17 @@ void SineTableOscillator::fillFourInterleaved (std::array<SineTableOscillator, 4
         const auto fractions23 = _mm_cvtpd_ps (_mm_sub_pd (phases23, _mm_cvtepi32_pd (indices23)));
         const auto fractions = _mm_movelh_ps (fractions01, fractions23);
 
-        alignas (16) unsigned int indices[4]; // never negative here: no sign extension
+        // One store and four loads take the indices out (fewer steps than lane shuffles, which
+        // the compiler picks unless the loads are volatile); never negative, so no sign extension.
+        alignas (16) unsigned int indices[4];
         _mm_store_si128 (reinterpret_cast<__m128i*> (indices), _mm_unpacklo_epi64 (indices01, indices23));
+        const volatile unsigned int* const storedIndices = indices;
 
         // Each load brings an entry and the next one; the guard entry makes the last one safe.
-        const auto loadPair = [values] (unsigned int index)
-        { return _mm_loadl_epi64 (reinterpret_cast<const __m128i*> (values + index)); };
-        const auto pairs01 = _mm_castsi128_ps (_mm_unpacklo_epi64 (loadPair (indices[0]), loadPair (indices[1])));
-        const auto pairs23 = _mm_castsi128_ps (_mm_unpacklo_epi64 (loadPair (indices[2]), loadPair (indices[3])));
+        const auto loadPair = [values, storedIndices] (int lane)
+        { return _mm_loadl_epi64 (reinterpret_cast<const __m128i*> (values + storedIndices[lane])); };
+        const auto pairs01 = _mm_castsi128_ps (_mm_unpacklo_epi64 (loadPair (0), loadPair (1)));
+        const auto pairs23 = _mm_castsi128_ps (_mm_unpacklo_epi64 (loadPair (2), loadPair (3)));
         const auto here = _mm_shuffle_ps (pairs01, pairs23, _MM_SHUFFLE (2, 0, 2, 0));
         const auto next = _mm_shuffle_ps (pairs01, pairs23, _MM_SHUFFLE (3, 1, 3, 1));
         _mm_storeu_ps (destination + 4 * i, _mm_add_ps (here, _mm_mul_ps (_mm_sub_ps (next, here), fractions)));
@@ -148,10 +162,9 @@ void SineTableOscillator::fillFourInterleaved (std::array<SineTableOscillator, 4
         phases01 = _mm_add_pd (phases01, increments01);
         phases23 = _mm_add_pd (phases23, increments23);
 
-        const auto outside01 = _mm_or_pd (_mm_cmpge_pd (phases01, length), _mm_cmplt_pd (phases01, zero));
-        const auto outside23 = _mm_or_pd (_mm_cmpge_pd (phases23, length), _mm_cmplt_pd (phases23, zero));
+        const auto upperHalves = _mm_castps_si128 (_mm_shuffle_ps (_mm_castpd_ps (phases01), _mm_castpd_ps (phases23), _MM_SHUFFLE (3, 1, 3, 1)));
 
-        if ((_mm_movemask_pd (outside01) | _mm_movemask_pd (outside23)) != 0)
+        if (_mm_movemask_epi8 (_mm_cmpgt_epi32 (_mm_xor_si128 (upperHalves, signFlip), lastInsideUpperHalf)) != 0)
         {
             alignas (16) double wrapped[4];
             _mm_store_pd (wrapped, phases01);
