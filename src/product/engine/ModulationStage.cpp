@@ -79,8 +79,8 @@ inline __m128 readFlooredFour (const float* slots, __m128 position) noexcept
     index = _mm_add_epi32 (index, _mm_and_si128 (negative, capacity));
     index = _mm_sub_epi32 (index, _mm_and_si128 (beyond, capacity));
 
-    // One store and four loads take the indices out (fewer steps than lane shuffles, which the
-    // compiler picks unless the loads are volatile); never negative here, so no sign extension.
+    // Taking the indices out through memory costs fewer steps than lane shuffles (which the
+    // compiler picks unless the reads are volatile); never negative, so no sign extension.
     alignas (16) unsigned int indices[4];
     _mm_store_si128 (reinterpret_cast<__m128i*> (indices), index);
     const volatile unsigned int* const storedIndices = indices;

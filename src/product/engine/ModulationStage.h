@@ -7,8 +7,8 @@
 
 #include <array>
 
-/** The modulated multi-tap delay in front of the reverb tank. Each input side feeds four
-    delay channels; four sine LFOs sweep four taps per side around a short base delay (the
+/** The modulated multi-tap delay in front of the reverb tank. Each input side feeds a delay
+    memory read by four taps; four sine LFOs sweep the taps around a short base delay (the
     left and right taps of one LFO move in opposite directions), and the taps are placed in
     the stereo field by the width.
 */

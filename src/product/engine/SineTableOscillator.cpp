@@ -144,8 +144,8 @@ void SineTableOscillator::fillFourInterleaved (std::array<SineTableOscillator, 4
         const auto fractions23 = _mm_cvtpd_ps (_mm_sub_pd (phases23, _mm_cvtepi32_pd (indices23)));
         const auto fractions = _mm_movelh_ps (fractions01, fractions23);
 
-        // One store and four loads take the indices out (fewer steps than lane shuffles, which
-        // the compiler picks unless the loads are volatile); never negative, so no sign extension.
+        // Taking the indices out through memory costs fewer steps than lane shuffles (which the
+        // compiler picks unless the reads are volatile); never negative, so no sign extension.
         alignas (16) unsigned int indices[4];
         _mm_store_si128 (reinterpret_cast<__m128i*> (indices), _mm_unpacklo_epi64 (indices01, indices23));
         const volatile unsigned int* const storedIndices = indices;
