@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace
 {
 constexpr double baseDelayMs = 0.33333334;
@@ -211,6 +213,84 @@ TEST (ModulationStage, ResetSilencesButKeepsTheLfosRunning)
         s.stage.processSample (left, right);
         ASSERT_EQ (left, 0.0f);
         ASSERT_EQ (right, 0.0f);
+    }
+}
+TEST (ModulationStage, BlocksGiveBitForBitWhatSingleSamplesGive)
+{
+    // The block path keeps the LFOs, the ramps and the tap filters in registers and reads the
+    // taps four at a time; the single-sample path is the plain form. Both must agree to the bit
+    // (sign of zero included) through ramps of every control, chunk edges and the memory's wrap.
+    struct Case
+    {
+        const char* name;
+        double sampleRate;
+        int blockSize;
+        int blocksPerChange; // 0: the settings never move
+    };
+
+    const Case cases[] = {
+        { "steady, 256-sample blocks", 48000.0, 256, 0 },
+        { "changes every block, 37-sample blocks", 48000.0, 37, 1 },
+        { "changes every 3 blocks, one chunk per block", 44100.0, ModulationStage::chunkLength, 3 },
+        { "changes every block, a chunk and one sample", 96000.0, ModulationStage::chunkLength + 1, 1 },
+        { "changes every 5 blocks, 1000-sample blocks", 48000.0, 1000, 5 },
+        { "changes every 200 blocks, single-sample blocks", 48000.0, 1, 200 },
+    };
+
+    constexpr int length = 2 * ModulationStage::delayLength + 1234;
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+
+        ModulationStage block, single;
+
+        for (auto* stage : { &block, &single })
+        {
+            stage->setRateControlTarget (0.3f);
+            stage->setDepthTarget (0.6f);
+            stage->setWidthTarget (0.8f);
+            stage->prepare (c.blockSize, c.sampleRate);
+        }
+
+        juce::Random settings (1234), signal (99);
+        std::vector<float> left (length), right (length);
+
+        for (int n = 0; n < length; ++n)
+        {
+            left[(size_t) n] = signal.nextFloat() * 2.0f - 1.0f;
+            right[(size_t) n] = n % 3000 < 1500 ? signal.nextFloat() - 0.5f : 0.0f; // with silent stretches
+        }
+
+        auto expectedLeft = left, expectedRight = right;
+        int blockIndex = 0;
+
+        for (int start = 0; start < length; start += c.blockSize, ++blockIndex)
+        {
+            if (c.blocksPerChange > 0 && blockIndex % c.blocksPerChange == 0)
+            {
+                const auto rate = settings.nextFloat(), depth = settings.nextFloat(), width = settings.nextFloat();
+
+                for (auto* stage : { &block, &single })
+                {
+                    stage->setRateControlTarget (rate);
+                    stage->setDepthTarget (depth);
+                    stage->setWidthTarget (width);
+                }
+            }
+
+            const auto numSamples = std::min (c.blockSize, length - start);
+            block.processBlock (left.data() + start, right.data() + start, numSamples);
+
+            for (int n = start; n < start + numSamples; ++n)
+                single.processSample (expectedLeft[(size_t) n], expectedRight[(size_t) n]);
+        }
+
+        ASSERT_EQ (std::memcmp (left.data(), expectedLeft.data(), sizeof (float) * (size_t) length), 0) << "left";
+        ASSERT_EQ (std::memcmp (right.data(), expectedRight.data(), sizeof (float) * (size_t) length), 0) << "right";
+
+        for (int k = 0; k < ModulationStage::tapsPerSide; ++k)
+            EXPECT_EQ (block.getLfo (k).getPhase(), single.getLfo (k).getPhase()) << "LFO " << k;
     }
 }
 } // namespace

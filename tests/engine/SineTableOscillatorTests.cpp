@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace
 {
 constexpr double sampleRate = 48000.0;
@@ -141,6 +143,111 @@ TEST (SineTableOscillator, VeryHighAndNegativeStartingPhasesStayInTheTable)
     {
         fast.getNextValue();
         ASSERT_TRUE (fast.getPhase() >= 0.0 && fast.getPhase() < 32768.0);
+    }
+}
+TEST (SineTableOscillator, FilledBlocksMatchSingleValuesToTheBit)
+{
+    struct Case
+    {
+        const char* name;
+        double initialPhase;
+        double frequency;
+        int stride;
+    };
+
+    // Forwards and backwards, wrapping once per cycle or many times per step.
+    const Case cases[] = {
+        { "slow LFO, packed", 0.11, 0.7, 1 },
+        { "audio rate, every fourth slot", 0.3, 440.0, 4 },
+        { "backwards, every second slot", 0.0, -1234.5, 2 },
+        { "several cycles per step", 0.25, 3.0 * sampleRate + 17.0, 1 },
+        { "several cycles backwards per step", 0.9, -2.5 * sampleRate, 3 },
+        { "standing still", 0.75, 0.0, 1 },
+    };
+
+    constexpr int numValues = 5000;
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+
+        SineTableOscillator filled (c.initialPhase), single (c.initialPhase);
+
+        for (auto* oscillator : { &filled, &single })
+        {
+            oscillator->prepare (sampleRate);
+            oscillator->setFrequency (c.frequency);
+        }
+
+        std::vector<float> values ((size_t) (numValues * c.stride), -2.0f);
+
+        // Uneven pieces, so that every piece starts from the phase the last one left.
+        for (int start = 0, piece = 1; start < numValues; start += piece, piece = piece * 3 % 97 + 1)
+            filled.fillBlock (values.data() + start * c.stride, std::min (piece, numValues - start), c.stride);
+
+        for (int n = 0; n < numValues; ++n)
+        {
+            const auto expected = single.getNextValue();
+            ASSERT_EQ (std::memcmp (&values[(size_t) (n * c.stride)], &expected, sizeof (float)), 0) << n;
+
+            for (int gap = 1; gap < c.stride; ++gap)
+                ASSERT_EQ (values[(size_t) (n * c.stride + gap)], -2.0f) << "wrote outside its slots at " << n;
+        }
+
+        EXPECT_EQ (filled.getPhase(), single.getPhase());
+    }
+}
+TEST (SineTableOscillator, FourFilledTogetherMatchSingleValuesToTheBit)
+{
+    struct Case
+    {
+        const char* name;
+        std::array<double, 4> frequencies;
+    };
+
+    // Lanes that wrap at different times, backwards, by several cycles per step, or never.
+    const Case cases[] = {
+        { "four slow LFOs", { 0.5, 0.625, 0.75, 0.53125 } },
+        { "audio rates, one backwards", { 440.0, -1234.5, 5000.0, 3.0 } },
+        { "several cycles per step, both ways", { 3.0 * sampleRate + 17.0, -2.5 * sampleRate, 0.0, -7.0 } },
+        { "standing still", { 0.0, 0.0, 0.0, 0.0 } },
+    };
+
+    constexpr std::array<double, 4> initialPhases{ 0.0, 0.11, 0.25, 0.3 };
+    constexpr int numValues = 5000;
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+
+        std::array<SineTableOscillator, 4> filled{ SineTableOscillator (initialPhases[0]), SineTableOscillator (initialPhases[1]), SineTableOscillator (initialPhases[2]), SineTableOscillator (initialPhases[3]) };
+        std::array<SineTableOscillator, 4> single{ SineTableOscillator (initialPhases[0]), SineTableOscillator (initialPhases[1]), SineTableOscillator (initialPhases[2]), SineTableOscillator (initialPhases[3]) };
+
+        for (size_t k = 0; k < 4; ++k)
+        {
+            for (auto* oscillator : { &filled[k], &single[k] })
+            {
+                oscillator->prepare (sampleRate);
+                oscillator->setFrequency (c.frequencies[k]);
+            }
+        }
+
+        std::vector<float> values ((size_t) numValues * 4);
+
+        for (int start = 0, piece = 1; start < numValues; start += piece, piece = piece * 3 % 97 + 1)
+            SineTableOscillator::fillFourInterleaved (filled, values.data() + start * 4, std::min (piece, numValues - start));
+
+        for (int n = 0; n < numValues; ++n)
+        {
+            for (size_t k = 0; k < 4; ++k)
+            {
+                const auto expected = single[k].getNextValue();
+                ASSERT_EQ (std::memcmp (&values[(size_t) n * 4 + k], &expected, sizeof (float)), 0) << "value " << n << ", oscillator " << k;
+            }
+        }
+
+        for (size_t k = 0; k < 4; ++k)
+            EXPECT_EQ (filled[k].getPhase(), single[k].getPhase()) << "oscillator " << k;
     }
 }
 } // namespace

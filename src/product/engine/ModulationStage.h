@@ -7,8 +7,8 @@
 
 #include <array>
 
-/** The modulated multi-tap delay in front of the reverb tank. Each input side feeds four
-    delay channels; four sine LFOs sweep four taps per side around a short base delay (the
+/** The modulated multi-tap delay in front of the reverb tank. Each input side feeds a delay
+    memory read by four taps; four sine LFOs sweep the taps around a short base delay (the
     left and right taps of one LFO move in opposite directions), and the taps are placed in
     the stereo field by the width.
 */
@@ -16,7 +16,7 @@ class ModulationStage
 {
 public:
     static constexpr int tapsPerSide = 4;
-    static constexpr int numDelayChannels = 2 * tapsPerSide;
+    static constexpr int numSides = 2;
     static constexpr int delayLength = 38400;
 
     static constexpr float baseDelayMs = 0.33333334f;
@@ -50,8 +50,14 @@ public:
     /** Width 0 ... 1 (ramped over 10 ms): 1 keeps the sides apart, 0 gives mono. */
     void setWidthTarget (float width) noexcept;
 
+    /** One stereo sample: the plain form of what processBlock does, with the same result. */
     void processSample (float& left, float& right) noexcept;
+
+    /** Processes in place; bit for bit what processSample gives sample by sample. */
     void processBlock (float* left, float* right, int numSamples) noexcept;
+
+    /** Samples whose LFO values processBlock works out ahead of the taps. */
+    static constexpr int chunkLength = 64;
 
     const SineTableOscillator& getLfo (int index) const noexcept { return lfos[(size_t) index]; }
     const juce::NormalisableRange<float>& getRateRange() const noexcept { return rateRange; }
@@ -59,19 +65,19 @@ public:
 private:
     void updateRate (float rateControl) noexcept;
     void updatePlacement (float width) noexcept;
-    float readTap (int channelIndex, float newestPosition, float delaySamples) const noexcept
+    float readTap (int side, float newestPosition, float delaySamples) const noexcept
     {
-        return delayChannels[(size_t) channelIndex].readFloored (newestPosition - delaySamples);
+        return sideChannels[(size_t) side].readFloored (newestPosition - delaySamples);
     }
 
     void clearDelayMemory() noexcept;
+    void fillLfoValues (float* values, int numSamples) noexcept;
+    void processChunk (float* left, float* right, int numSamples) noexcept;
 
-    // Eight channels where two would hold the same samples: each side is written into four
-    // channels (left into 0, 2, 4, 6, right into 1, 3, 5, 7) and every tap reads its own. The
-    // copies are identical, so a tap reads exactly what a shared channel would give; the layout
-    // is the one the sound was tuned on and the golden renders hold it. Reading a shared
-    // channel instead is a pure optimisation: prove it bit-exact before making it.
-    std::array<InterpolatingRing, numDelayChannels> delayChannels;
+    // One delay memory per side ([0] left, [1] right), shared by the side's four taps. (The
+    // sound was tuned with a private copy per tap; the copies always held the same samples, so
+    // the shared memory reads bit for bit what they gave.)
+    std::array<InterpolatingRing, numSides> sideChannels;
     int writePosition = 0;
 
     std::array<SineTableOscillator, tapsPerSide> lfos;

@@ -46,6 +46,16 @@ public:
         return value;
     }
 
+    /** Writes the next numValues values to destination[0], destination[stride], ...: the same
+        values, and the same phase afterwards, as numValues calls of getNextValue.
+    */
+    void fillBlock (float* destination, int numValues, int stride) noexcept;
+
+    /** fillBlock for four oscillators at once with their values interleaved: destination[4 i + k]
+        is oscillator k's value i (the same values and phases as fillBlock on each).
+    */
+    static void fillFourInterleaved (std::array<SineTableOscillator, 4>& oscillators, float* destination, int numValues) noexcept;
+
     /** The table shared by every oscillator: sin (i x 2 pi / 32768) in single precision. */
     static const Table& getTable() noexcept;
 
