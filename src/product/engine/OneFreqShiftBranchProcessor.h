@@ -22,8 +22,7 @@ public:
     void processSample (float& left, float& right) override
     {
         shifter.processSample (left, right, spread, random);
-        left = leftUnit.processSample (left);
-        right = rightUnit.processSample (right);
+        FrequencyShifterUnit::processPair (leftUnit, rightUnit, left, right);
     }
 
     void setJitterSeed (juce::int64 seed) override
