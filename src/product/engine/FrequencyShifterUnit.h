@@ -103,8 +103,8 @@ private:
     static __m128 runFilterPair (Biquad& leftFilter, Biquad& rightFilter, const FilterLanes& c, __m128 x) noexcept
     {
         static_assert (sizeof (Biquad::State) == 2 * sizeof (float), "a state is z1 then z2");
-        auto leftState = leftFilter.getState();
-        auto rightState = rightFilter.getState();
+        alignas (8) auto leftState = leftFilter.getState();
+        alignas (8) auto rightState = rightFilter.getState();
 
         // (z1 left, z2 left, z1 right, z2 right), then each state value for both sides.
         const auto states = _mm_loadh_pi (_mm_loadl_pi (_mm_setzero_ps(), reinterpret_cast<const __m64*> (&leftState)),
