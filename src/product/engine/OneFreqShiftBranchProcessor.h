@@ -22,6 +22,8 @@ public:
     void processSample (float& left, float& right) override
     {
         shifter.processSample (left, right, spread, random);
+
+        // Both units are only ever prepared, reset and shifted together, so they run as a pair.
         FrequencyShifterUnit::processPair (leftUnit, rightUnit, left, right);
     }
 
