@@ -23,14 +23,12 @@ FrequencyShifterUnit::FrequencyShifterUnit() noexcept
 void FrequencyShifterUnit::prepare (double newSampleRate) noexcept
 {
     const auto rate = (float) newSampleRate;
-    path1.reset();
-    path2.reset();
+    paths.reset();
 
     if (rate != designSampleRate && rate > 0.0f)
     {
         designSampleRate = rate;
-        path1.design (path1Poles, (double) designSampleRate);
-        path2.design (path2Poles, (double) designSampleRate);
+        paths.design (path1Poles, path2Poles, (double) designSampleRate);
     }
 
     if (rate != sampleRate && rate > 0.0f)
@@ -56,12 +54,16 @@ void FrequencyShifterUnit::designFilters() noexcept
     const auto lowPassHz = std::max (sampleRate * 0.5f - outputLowPassBelowNyquistHz, sampleRate * minLowPassShareOfRate);
     outputHighPass.setHighPass (rate, (double) outputHighPassHz, Biquad::butterworthInverseQ);
     outputLowPass.setLowPass (rate, (double) lowPassHz, Biquad::butterworthInverseQ);
+
+#if ORYN_ALL_PASS_PATH_SSE2
+    highPassLanes = toLanes (outputHighPass.getCoefficients());
+    lowPassLanes = toLanes (outputLowPass.getCoefficients());
+#endif
 }
 
 void FrequencyShifterUnit::reset() noexcept
 {
-    path1.reset();
-    path2.reset();
+    paths.reset();
     outputHighPass.reset();
     outputLowPass.reset();
     sine.reset();

@@ -22,8 +22,9 @@ public:
     void processSample (float& left, float& right) override
     {
         shifter.processSample (left, right, spread, random);
-        left = leftUnit.processSample (left);
-        right = rightUnit.processSample (right);
+
+        // Both units are only ever prepared, reset and shifted together, so they run as a pair.
+        FrequencyShifterUnit::processPair (leftUnit, rightUnit, left, right);
     }
 
     void setJitterSeed (juce::int64 seed) override
