@@ -77,7 +77,6 @@ public:
 
 private:
     void designFilters() noexcept;
-    void restartOscillators() noexcept;
 
     float processWithCarrier (float x, float s, float k) noexcept
     {
