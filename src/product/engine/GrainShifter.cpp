@@ -3,6 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__) || defined(_M_X64)
+    #include <emmintrin.h>
+    #define ORYN_GRAIN_SSE2 1
+#else
+    #define ORYN_GRAIN_SSE2 0
+#endif
+
 namespace
 {
 // Voice slots: channel × 2 + set (set A starts on the hop, set B half a hop later).
@@ -57,7 +64,7 @@ void GrainShifter::prepare (double newSampleRate)
     if (newMemoryLength != memoryLength)
     {
         for (auto& channel : memory)
-            channel.assign ((size_t) newMemoryLength, 0.0f);
+            channel.assign ((size_t) newMemoryLength + 1, 0.0f);
 
         memoryLength = newMemoryLength;
         memoryLengthAsDouble = (double) newMemoryLength;
@@ -112,11 +119,10 @@ void GrainShifter::updateHop() noexcept
 void GrainShifter::restartVoices() noexcept
 {
     for (auto& voice : voices)
-    {
         voice.length = 0;
-        voice.counter = 0;
-    }
 
+    lanes.length.fill (0.0);
+    lanes.counter.fill (0.0);
     passingThrough = false;
 }
 
@@ -138,29 +144,33 @@ void GrainShifter::updatePassingThrough() noexcept
     // Unison grains read the sample just written, and the two sets' windows sum to one.
     passingThrough = ratio == 1.0f && hop >= minimumPassThroughHop
                      && std::all_of (voices.begin(), voices.end(), [this] (const Voice& v)
-                                     { return v.length == hop && v.speed == 1.0; });
+                                     { return v.length == hop; })
+                     && std::all_of (lanes.speed.begin(), lanes.speed.end(), [] (double s)
+                                     { return s == 1.0; });
 }
 
 void GrainShifter::catchUpVoices() noexcept
 {
-    for (auto& voice : voices)
+    for (size_t slot = 0; slot < voices.size(); ++slot)
     {
+        const auto& voice = voices[slot];
+
         if (voice.length <= 0)
             continue;
 
         // Every sample since the start, the start included, played one step at speed 1.
-        const auto played = juce::jmin ((juce::int64) voice.length, clock - voice.startClock + 1);
-        voice.counter = (int) played;
-        auto position = voice.startPosition + voice.counter;
+        const auto played = (int) juce::jmin ((juce::int64) voice.length, clock - voice.startClock + 1);
+        lanes.counter[slot] = (double) played;
+        auto position = voice.startPosition + played;
 
         if (position >= memoryLength)
             position -= memoryLength;
 
-        voice.readPosition = (double) position;
+        lanes.readPosition[slot] = (double) position;
     }
 }
 
-void GrainShifter::startVoice (Voice& voice, int channel, int newestEnd, int jitter) noexcept
+void GrainShifter::startVoice (int slot, int newestEnd, int jitter) noexcept
 {
     auto start = 0;
 
@@ -182,51 +192,155 @@ void GrainShifter::startVoice (Voice& voice, int channel, int newestEnd, int jit
     while (start < 0)
         start += memoryLength;
 
-    voice.counter = 0;
+    auto& voice = voices[(size_t) slot];
     voice.length = hop;
-    voice.speed = (double) ratio;
-    voice.windowScale = hop > 0 ? 2.0 / (double) hop : 0.0;
-    voice.sourceChannel = channel;
     voice.startPosition = start;
     voice.startClock = clock;
-    voice.readPosition = (double) start;
+
+    const auto lane = (size_t) slot;
+    lanes.readPosition[lane] = (double) start;
+    lanes.speed[lane] = (double) ratio;
+    lanes.counter[lane] = 0.0;
+    lanes.length[lane] = (double) hop;
+    lanes.windowScale[lane] = hop > 0 ? 2.0 / (double) hop : 0.0;
 }
 
-float GrainShifter::playVoice (Voice& voice) noexcept
+void GrainShifter::wrapReadPositions() noexcept
 {
-    if (voice.counter >= voice.length)
-        return 0.0f;
-
     const auto length = memoryLengthAsDouble;
-    const auto* samples = memory[(size_t) voice.sourceChannel].data();
 
-    auto i = (int) voice.readPosition;
+    for (auto& position : lanes.readPosition)
+    {
+        if (position >= length || position < 0.0)
+        {
+            position = std::fmod (position, length);
 
-    if (i >= memoryLength)
-        i -= memoryLength;
+            if (position < 0.0)
+                position += length;
+        }
+    }
+}
 
-    const auto j = i + 1 == memoryLength ? 0 : i + 1;
+void GrainShifter::playVoices (float& left, float& right, float nearGain, float farGain) noexcept
+{
+    // Per voice: read at the position, step it on (a finished voice stands still), wrap it
+    // into the memory, weigh the sample by the triangular window and count the step.
+    // Every lane does exactly the scalar operations below, in the same order.
+    const float* channelSamples[numChannels] = { memory[0].data(), memory[1].data() };
+
+#if ORYN_GRAIN_SSE2
+    auto* positions = lanes.readPosition.data();
+    auto* counters = lanes.counter.data();
+    const auto position01 = _mm_load_pd (positions);
+    const auto position23 = _mm_load_pd (positions + 2);
+
+    // (int) truncates as cvttpd2dq does; a position rounded up to the length reads slot 0.
+    const auto memoryLength4 = _mm_set1_epi32 (memoryLength);
+    auto index = _mm_unpacklo_epi64 (_mm_cvttpd_epi32 (position01), _mm_cvttpd_epi32 (position23));
+    index = _mm_sub_epi32 (index, _mm_andnot_si128 (_mm_cmplt_epi32 (index, memoryLength4), memoryLength4));
+
+    alignas (16) int indices[numVoices];
+    _mm_store_si128 (reinterpret_cast<__m128i*> (indices), index);
+
     // The fraction is taken in double precision: a float read position loses the
     // sub-sample part towards the end of a long memory.
-    const auto frac = (float) (voice.readPosition - (double) i);
-    const auto sample = samples[i] + (samples[j] - samples[i]) * frac;
+    const auto fraction01 = _mm_cvtpd_ps (_mm_sub_pd (position01, _mm_cvtepi32_pd (index)));
+    const auto fraction23 = _mm_cvtpd_ps (_mm_sub_pd (position23, _mm_cvtepi32_pd (_mm_unpackhi_epi64 (index, index))));
+    const auto fraction = _mm_movelh_ps (fraction01, fraction23);
 
-    voice.readPosition += voice.speed;
+    // Each voice's two neighbouring samples in one load (the guard sample covers the end).
+    const auto pairAt = [] (const float* samples, int i)
+    { return _mm_castsi128_ps (_mm_loadl_epi64 (reinterpret_cast<const __m128i*> (samples + i))); };
+    const auto pairs01 = _mm_movelh_ps (pairAt (channelSamples[0], indices[0]), pairAt (channelSamples[0], indices[1]));
+    const auto pairs23 = _mm_movelh_ps (pairAt (channelSamples[1], indices[2]), pairAt (channelSamples[1], indices[3]));
+    const auto a = _mm_shuffle_ps (pairs01, pairs23, _MM_SHUFFLE (2, 0, 2, 0));
+    const auto b = _mm_shuffle_ps (pairs01, pairs23, _MM_SHUFFLE (3, 1, 3, 1));
+    const auto sample = _mm_add_ps (a, _mm_mul_ps (_mm_sub_ps (b, a), fraction));
 
-    if (voice.readPosition >= length || voice.readPosition < 0.0)
-    {
-        voice.readPosition = std::fmod (voice.readPosition, length);
+    const auto counter01 = _mm_load_pd (counters);
+    const auto counter23 = _mm_load_pd (counters + 2);
+    const auto active01 = _mm_cmplt_pd (counter01, _mm_load_pd (lanes.length.data()));
+    const auto active23 = _mm_cmplt_pd (counter23, _mm_load_pd (lanes.length.data() + 2));
+    const auto active = _mm_shuffle_ps (_mm_castpd_ps (active01), _mm_castpd_ps (active23), _MM_SHUFFLE (2, 0, 2, 0));
 
-        if (voice.readPosition < 0.0)
-            voice.readPosition += length;
-    }
+    const auto next01 = _mm_add_pd (position01, _mm_and_pd (active01, _mm_load_pd (lanes.speed.data())));
+    const auto next23 = _mm_add_pd (position23, _mm_and_pd (active23, _mm_load_pd (lanes.speed.data() + 2)));
+    _mm_store_pd (positions, next01);
+    _mm_store_pd (positions + 2, next23);
+
+    const auto length = _mm_set1_pd (memoryLengthAsDouble);
+    const auto zero = _mm_setzero_pd();
+    const auto outside = _mm_or_pd (_mm_or_pd (_mm_cmpge_pd (next01, length), _mm_cmplt_pd (next01, zero)),
+                                    _mm_or_pd (_mm_cmpge_pd (next23, length), _mm_cmplt_pd (next23, zero)));
+
+    if (_mm_movemask_pd (outside) != 0)
+        wrapReadPositions();
 
     // 2 × counter / length, rounded as the float division would round it: the double
     // product is close enough that the rounding to float always lands on the same value.
-    const auto t = (float) ((double) voice.counter * voice.windowScale);
-    const auto window = t <= 1.0f ? t : 2.0f - t;
-    ++voice.counter;
-    return window * sample;
+    const auto t01 = _mm_cvtpd_ps (_mm_mul_pd (counter01, _mm_load_pd (lanes.windowScale.data())));
+    const auto t23 = _mm_cvtpd_ps (_mm_mul_pd (counter23, _mm_load_pd (lanes.windowScale.data() + 2)));
+    const auto t = _mm_movelh_ps (t01, t23);
+    const auto rising = _mm_cmple_ps (t, _mm_set1_ps (1.0f));
+    const auto window = _mm_or_ps (_mm_and_ps (rising, t), _mm_andnot_ps (rising, _mm_sub_ps (_mm_set1_ps (2.0f), t)));
+
+    const auto one = _mm_set1_pd (1.0);
+    _mm_store_pd (counters, _mm_add_pd (counter01, one));
+    _mm_store_pd (counters + 2, _mm_add_pd (counter23, one));
+
+    // A finished voice gives +0, as the scalar voice does.
+    const auto v = _mm_and_ps (active, _mm_mul_ps (window, sample));
+
+    // Lanes (left, right): channel 0's voices with gains (near, far), then channel 1's with
+    // (far, near), added one voice after the other.
+    const auto gains0 = _mm_setr_ps (nearGain, farGain, nearGain, farGain);
+    const auto gains1 = _mm_setr_ps (farGain, nearGain, farGain, nearGain);
+    const auto products01 = _mm_mul_ps (_mm_unpacklo_ps (v, v), gains0);
+    const auto products23 = _mm_mul_ps (_mm_unpackhi_ps (v, v), gains1);
+    auto sum = _mm_add_ps (_mm_setzero_ps(), products01);
+    sum = _mm_add_ps (sum, _mm_movehl_ps (products01, products01));
+    sum = _mm_add_ps (sum, products23);
+    sum = _mm_add_ps (sum, _mm_movehl_ps (products23, products23));
+    left = _mm_cvtss_f32 (sum);
+    right = _mm_cvtss_f32 (_mm_shuffle_ps (sum, sum, _MM_SHUFFLE (1, 1, 1, 1)));
+#else
+    left = 0.0f;
+    right = 0.0f;
+
+    for (size_t lane = 0; lane < (size_t) numVoices; ++lane)
+    {
+        const auto channel = lane / (size_t) voicesPerChannel;
+        auto v = 0.0f;
+
+        if (lanes.counter[lane] < lanes.length[lane])
+        {
+            const auto* samples = channelSamples[channel];
+            auto& position = lanes.readPosition[lane];
+            auto i = (int) position;
+
+            if (i >= memoryLength)
+                i -= memoryLength;
+
+            // The fraction is taken in double precision: a float read position loses the
+            // sub-sample part towards the end of a long memory.
+            const auto fraction = (float) (position - (double) i);
+            const auto sample = samples[i] + (samples[i + 1] - samples[i]) * fraction;
+            position += lanes.speed[lane];
+
+            // 2 × counter / length, rounded as the float division would round it: the double
+            // product is close enough that the rounding to float always lands on the same value.
+            const auto t = (float) (lanes.counter[lane] * lanes.windowScale[lane]);
+            const auto window = t <= 1.0f ? t : 2.0f - t;
+            v = window * sample;
+        }
+
+        lanes.counter[lane] += 1.0;
+        left += (channel == 0 ? nearGain : farGain) * v;
+        right += (channel == 0 ? farGain : nearGain) * v;
+    }
+
+    wrapReadPositions();
+#endif
 }
 
 void GrainShifter::processSample (float& left, float& right, float spread, juce::Random& random) noexcept
@@ -240,6 +354,12 @@ void GrainShifter::processSample (float& left, float& right, float spread, juce:
 
     memory[0][(size_t) writePosition] = left;
     memory[1][(size_t) writePosition] = right;
+
+    if (writePosition == 0)
+    {
+        memory[0][(size_t) memoryLength] = left;
+        memory[1][(size_t) memoryLength] = right;
+    }
 
     if (++writePosition >= memoryLength)
         writePosition = 0;
@@ -262,14 +382,14 @@ void GrainShifter::processSample (float& left, float& right, float spread, juce:
         // Each channel's jittered set alternates, so the two sides never start together.
         if (startA)
         {
-            startVoice (voices[0 * voicesPerChannel + setA], 0, newestEnd, 0);
-            startVoice (voices[1 * voicesPerChannel + setA], 1, newestEnd, jitter);
+            startVoice (0 * voicesPerChannel + setA, newestEnd, 0);
+            startVoice (1 * voicesPerChannel + setA, newestEnd, jitter);
         }
 
         if (startB)
         {
-            startVoice (voices[0 * voicesPerChannel + setB], 0, newestEnd, jitter);
-            startVoice (voices[1 * voicesPerChannel + setB], 1, newestEnd, 0);
+            startVoice (0 * voicesPerChannel + setB, newestEnd, jitter);
+            startVoice (1 * voicesPerChannel + setB, newestEnd, 0);
         }
 
         updatePassingThrough();
@@ -288,19 +408,5 @@ void GrainShifter::processSample (float& left, float& right, float spread, juce:
         return;
     }
 
-    left = 0.0f;
-    right = 0.0f;
-
-    for (int channel = 0; channel < numChannels; ++channel)
-    {
-        const auto leftGain = channel == 0 ? nearGain : farGain;
-        const auto rightGain = channel == 0 ? farGain : nearGain;
-
-        for (const auto set : { setA, setB })
-        {
-            const auto v = playVoice (voices[(size_t) (channel * voicesPerChannel + set)]);
-            left += leftGain * v;
-            right += rightGain * v;
-        }
-    }
+    playVoices (left, right, nearGain, farGain);
 }

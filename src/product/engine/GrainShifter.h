@@ -56,28 +56,37 @@ public:
     bool isPassingThrough() const noexcept { return passingThrough; }
 
 private:
-    struct Voice
-    {
-        int length = 0;
-        int counter = 0;
-        double readPosition = 0.0;
-        double speed = 1.0;
-        double windowScale = 0.0; // 2 / length
-        int sourceChannel = 0;
-        int startPosition = 0;
-        juce::int64 startClock = 0;
-    };
-
     static constexpr int numChannels = 2;
     static constexpr int voicesPerChannel = 2;
     static constexpr int numVoices = numChannels * voicesPerChannel;
 
+    /** What a voice needs only when it starts or when grains resume. Slot = channel × 2 + set,
+        so a slot always reads its own channel. */
+    struct Voice
+    {
+        int length = 0;
+        int startPosition = 0;
+        juce::int64 startClock = 0;
+    };
+
+    /** What every voice needs at every sample, the four voices side by side in slot order so
+        that they can run as vector lanes. */
+    struct alignas (16) VoiceLanes
+    {
+        std::array<double, numVoices> readPosition{};
+        std::array<double, numVoices> speed{};
+        std::array<double, numVoices> counter{}; // whole numbers; a finished voice's counter may run past its length
+        std::array<double, numVoices> length{};
+        std::array<double, numVoices> windowScale{}; // 2 / length
+    };
+
     void updateHop() noexcept;
     void restartVoices() noexcept;
     int drawJitter (juce::Random& random) noexcept;
-    void startVoice (Voice& voice, int channel, int newestEnd, int jitter) noexcept;
-    // Inlined: four voices call it at every sample, and a call costs as much as the reading.
-    forcedinline float playVoice (Voice& voice) noexcept;
+    void startVoice (int slot, int newestEnd, int jitter) noexcept;
+    // Inlined: it runs at every sample, and a call costs much of what the reading does.
+    forcedinline void playVoices (float& left, float& right, float nearGain, float farGain) noexcept;
+    void wrapReadPositions() noexcept;
     void updatePassingThrough() noexcept;
     void catchUpVoices() noexcept;
 
@@ -88,8 +97,11 @@ private:
     int memoryLength = 0;
     double memoryLengthAsDouble = 0.0; // the wrap test of every voice at every sample
     int writePosition = 0;
+    // One guard sample past the end repeats the first, so that a read never wraps between
+    // the two samples it interpolates.
     std::array<std::vector<float>, numChannels> memory;
     std::array<Voice, numVoices> voices{};
+    VoiceLanes lanes;
     // All sets share one counter: set A starts on 1, set B half a hop later.
     int triggerCounter = 1;
     // Jitter is drawn per sample in effect, but only taken when a grain starts.
