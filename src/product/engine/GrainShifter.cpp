@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
-#if defined(__SSE2__) || defined(_M_X64)
+#if (defined(__SSE2__) && defined(__x86_64__)) || defined(_M_X64)
     #include <emmintrin.h>
     #define ORYN_GRAIN_SSE2 1
 #else
@@ -29,6 +30,11 @@ constexpr juce::uint64 seedMask = 0xffffffffffffULL;
 
 // Below this hop the two sets no longer overlap by half, and unison is no pass-through.
 constexpr int minimumPassThroughHop = 4;
+
+// How far short of either end of the memory a free run stops, in samples, on top of the
+// rounding its steps may gather.
+constexpr double freeRunMargin = 1.0;
+
 } // namespace
 
 void GrainShifter::skipDraws (juce::Random& random, juce::uint64 count) noexcept
@@ -104,6 +110,8 @@ void GrainShifter::setRatio (float newRatio) noexcept
     passingThrough = false;
     ratio = juce::jlimit (-maxRatio, maxRatio, newRatio);
     updateHop();
+    // The next start moves with the hop.
+    freeRunSamples = freeRunLength();
 }
 
 void GrainShifter::updateHop() noexcept
@@ -114,6 +122,9 @@ void GrainShifter::updateHop() noexcept
         hop = grainLength / unisonHopDivisor;
     else
         hop = (int) std::ceil ((float) grainLength / speed);
+
+    secondSetTrigger = hop / 2 + 1;
+    drawsPerSample = hop / jitterDivisor > 0 ? 1 : 0;
 }
 
 void GrainShifter::restartVoices() noexcept
@@ -123,6 +134,7 @@ void GrainShifter::restartVoices() noexcept
 
     lanes.length.fill (0.0);
     lanes.counter.fill (0.0);
+    freeRunSamples = 0;
     passingThrough = false;
 }
 
@@ -205,6 +217,27 @@ void GrainShifter::startVoice (int slot, int newestEnd, int jitter) noexcept
     lanes.windowScale[lane] = hop > 0 ? 2.0 / (double) hop : 0.0;
 }
 
+void GrainShifter::startGrains (bool startA, bool startB, juce::Random& random) noexcept
+{
+    const auto newestEnd = writePosition;
+    const auto jitter = drawJitter (random);
+
+    // Each channel's jittered set alternates, so the two sides never start together.
+    if (startA)
+    {
+        startVoice (0 * voicesPerChannel + setA, newestEnd, 0);
+        startVoice (1 * voicesPerChannel + setA, newestEnd, jitter);
+    }
+
+    if (startB)
+    {
+        startVoice (0 * voicesPerChannel + setB, newestEnd, jitter);
+        startVoice (1 * voicesPerChannel + setB, newestEnd, 0);
+    }
+
+    updatePassingThrough();
+}
+
 void GrainShifter::wrapReadPositions() noexcept
 {
     const auto length = memoryLengthAsDouble;
@@ -221,6 +254,50 @@ void GrainShifter::wrapReadPositions() noexcept
     }
 }
 
+int GrainShifter::samplesBeforeNextStart() const noexcept
+{
+    // The trigger counter counts down to 1 (set A), passing secondSetTrigger (set B).
+    const auto k = triggerCounter;
+
+    if (k > secondSetTrigger)
+        return k - secondSetTrigger;
+
+    return k < secondSetTrigger && k > 1 ? k - 1 : 0;
+}
+
+int GrainShifter::freeRunLength() const noexcept
+{
+    if (passingThrough || memoryLength <= 0)
+        return 0;
+
+    const auto length = memoryLengthAsDouble;
+    auto samples = (double) samplesBeforeNextStart();
+
+    for (size_t lane = 0; lane < (size_t) numVoices; ++lane)
+    {
+        const auto remaining = lanes.length[lane] - lanes.counter[lane];
+        const auto position = lanes.readPosition[lane];
+
+        // A finished voice, or one that reads the slot past the end, needs the checks.
+        if (! (remaining >= 1.0 && position >= 0.0 && position < length))
+            return 0;
+
+        samples = std::min (samples, remaining);
+        const auto step = std::abs (lanes.speed[lane]);
+
+        if (step > 0.0)
+        {
+            // Each step rounds by at most half an ulp of the length, which the margin bounds.
+            const auto rounding = remaining * length * std::numeric_limits<double>::epsilon();
+            const auto room = (lanes.speed[lane] > 0.0 ? length - position : position) - freeRunMargin - rounding;
+            samples = std::min (samples, std::floor (room / step));
+        }
+    }
+
+    return samples > 0.0 ? (int) samples : 0;
+}
+
+template <bool checked>
 void GrainShifter::playVoices (float& left, float& right, float nearGain, float farGain) noexcept
 {
     // Per voice: read at the position, step it on (a finished voice stands still), wrap it
@@ -235,66 +312,73 @@ void GrainShifter::playVoices (float& left, float& right, float nearGain, float 
     const auto position23 = _mm_load_pd (positions + 2);
 
     // (int) truncates as cvttpd2dq does; a position rounded up to the length reads slot 0.
-    const auto memoryLength4 = _mm_set1_epi32 (memoryLength);
     auto index = _mm_unpacklo_epi64 (_mm_cvttpd_epi32 (position01), _mm_cvttpd_epi32 (position23));
-    index = _mm_sub_epi32 (index, _mm_andnot_si128 (_mm_cmplt_epi32 (index, memoryLength4), memoryLength4));
 
-    alignas (16) int indices[numVoices];
-    _mm_store_si128 (reinterpret_cast<__m128i*> (indices), index);
+    if constexpr (checked)
+    {
+        const auto memoryLength4 = _mm_set1_epi32 (memoryLength);
+        index = _mm_sub_epi32 (index, _mm_andnot_si128 (_mm_cmplt_epi32 (index, memoryLength4), memoryLength4));
+    }
 
     // The fraction is taken in double precision: a float read position loses the
     // sub-sample part towards the end of a long memory.
+    const auto index23 = _mm_unpackhi_epi64 (index, index);
     const auto fraction01 = _mm_cvtpd_ps (_mm_sub_pd (position01, _mm_cvtepi32_pd (index)));
-    const auto fraction23 = _mm_cvtpd_ps (_mm_sub_pd (position23, _mm_cvtepi32_pd (_mm_unpackhi_epi64 (index, index))));
+    const auto fraction23 = _mm_cvtpd_ps (_mm_sub_pd (position23, _mm_cvtepi32_pd (index23)));
     const auto fraction = _mm_movelh_ps (fraction01, fraction23);
 
     // Each voice's two neighbouring samples in one load (the guard sample covers the end).
-    const auto pairAt = [] (const float* samples, int i)
+    // The indices are never negative, so their 32-bit halves extend as unsigned.
+    const auto indices01 = (juce::uint64) _mm_cvtsi128_si64 (index);
+    const auto indices23 = (juce::uint64) _mm_cvtsi128_si64 (index23);
+    const auto pairAt = [] (const float* samples, juce::uint64 i)
     { return _mm_castsi128_ps (_mm_loadl_epi64 (reinterpret_cast<const __m128i*> (samples + i))); };
-    const auto pairs01 = _mm_movelh_ps (pairAt (channelSamples[0], indices[0]), pairAt (channelSamples[0], indices[1]));
-    const auto pairs23 = _mm_movelh_ps (pairAt (channelSamples[1], indices[2]), pairAt (channelSamples[1], indices[3]));
+    const auto pairs01 = _mm_movelh_ps (pairAt (channelSamples[0], indices01 & 0xffffffffu), pairAt (channelSamples[0], indices01 >> 32));
+    const auto pairs23 = _mm_movelh_ps (pairAt (channelSamples[1], indices23 & 0xffffffffu), pairAt (channelSamples[1], indices23 >> 32));
     const auto a = _mm_shuffle_ps (pairs01, pairs23, _MM_SHUFFLE (2, 0, 2, 0));
     const auto b = _mm_shuffle_ps (pairs01, pairs23, _MM_SHUFFLE (3, 1, 3, 1));
     const auto sample = _mm_add_ps (a, _mm_mul_ps (_mm_sub_ps (b, a), fraction));
 
-    const auto counter01 = _mm_load_pd (counters);
-    const auto counter23 = _mm_load_pd (counters + 2);
-    const auto active01 = _mm_cmplt_pd (counter01, _mm_load_pd (lanes.length.data()));
-    const auto active23 = _mm_cmplt_pd (counter23, _mm_load_pd (lanes.length.data() + 2));
-    const auto active = _mm_shuffle_ps (_mm_castpd_ps (active01), _mm_castpd_ps (active23), _MM_SHUFFLE (2, 0, 2, 0));
-
-    const auto next01 = _mm_add_pd (position01, _mm_and_pd (active01, _mm_load_pd (lanes.speed.data())));
-    const auto next23 = _mm_add_pd (position23, _mm_and_pd (active23, _mm_load_pd (lanes.speed.data() + 2)));
-    _mm_store_pd (positions, next01);
-    _mm_store_pd (positions + 2, next23);
-
-    const auto length = _mm_set1_pd (memoryLengthAsDouble);
-    const auto zero = _mm_setzero_pd();
-    const auto outside = _mm_or_pd (_mm_or_pd (_mm_cmpge_pd (next01, length), _mm_cmplt_pd (next01, zero)),
-                                    _mm_or_pd (_mm_cmpge_pd (next23, length), _mm_cmplt_pd (next23, zero)));
-
-    if (_mm_movemask_pd (outside) != 0)
-        wrapReadPositions();
-
     // 2 × counter / length, rounded as the float division would round it: the double
     // product is close enough that the rounding to float always lands on the same value.
+    const auto counter01 = _mm_load_pd (counters);
+    const auto counter23 = _mm_load_pd (counters + 2);
     const auto t01 = _mm_cvtpd_ps (_mm_mul_pd (counter01, _mm_load_pd (lanes.windowScale.data())));
     const auto t23 = _mm_cvtpd_ps (_mm_mul_pd (counter23, _mm_load_pd (lanes.windowScale.data() + 2)));
     const auto t = _mm_movelh_ps (t01, t23);
-    const auto rising = _mm_cmple_ps (t, _mm_set1_ps (1.0f));
-    const auto window = _mm_or_ps (_mm_and_ps (rising, t), _mm_andnot_ps (rising, _mm_sub_ps (_mm_set1_ps (2.0f), t)));
+    // t <= 1 ? t : 2 - t, as a minimum: 2 - t rounds to at least 1 for t <= 1 and to at
+    // most 1 above, so the two agree bit for bit.
+    const auto window = _mm_min_ps (t, _mm_sub_ps (_mm_set1_ps (2.0f), t));
+    auto v = _mm_mul_ps (window, sample);
+    auto step01 = _mm_load_pd (lanes.speed.data());
+    auto step23 = _mm_load_pd (lanes.speed.data() + 2);
+
+    if constexpr (checked)
+    {
+        // A finished voice stands still and gives +0, as the scalar voice does.
+        const auto active01 = _mm_cmplt_pd (counter01, _mm_load_pd (lanes.length.data()));
+        const auto active23 = _mm_cmplt_pd (counter23, _mm_load_pd (lanes.length.data() + 2));
+        step01 = _mm_and_pd (active01, step01);
+        step23 = _mm_and_pd (active23, step23);
+        v = _mm_and_ps (v, _mm_shuffle_ps (_mm_castpd_ps (active01), _mm_castpd_ps (active23), _MM_SHUFFLE (2, 0, 2, 0)));
+    }
+
+    _mm_store_pd (positions, _mm_add_pd (position01, step01));
+    _mm_store_pd (positions + 2, _mm_add_pd (position23, step23));
 
     const auto one = _mm_set1_pd (1.0);
     _mm_store_pd (counters, _mm_add_pd (counter01, one));
     _mm_store_pd (counters + 2, _mm_add_pd (counter23, one));
 
-    // A finished voice gives +0, as the scalar voice does.
-    const auto v = _mm_and_ps (active, _mm_mul_ps (window, sample));
+    if constexpr (checked)
+        wrapReadPositions();
 
     // Lanes (left, right): channel 0's voices with gains (near, far), then channel 1's with
     // (far, near), added one voice after the other.
-    const auto gains0 = _mm_setr_ps (nearGain, farGain, nearGain, farGain);
-    const auto gains1 = _mm_setr_ps (farGain, nearGain, farGain, nearGain);
+    const auto nearGains = _mm_set1_ps (nearGain);
+    const auto farGains = _mm_set1_ps (farGain);
+    const auto gains0 = _mm_unpacklo_ps (nearGains, farGains);
+    const auto gains1 = _mm_unpacklo_ps (farGains, nearGains);
     const auto products01 = _mm_mul_ps (_mm_unpacklo_ps (v, v), gains0);
     const auto products23 = _mm_mul_ps (_mm_unpackhi_ps (v, v), gains1);
     auto sum = _mm_add_ps (_mm_setzero_ps(), products01);
@@ -345,6 +429,38 @@ void GrainShifter::playVoices (float& left, float& right, float nearGain, float 
 
 void GrainShifter::processSample (float& left, float& right, float spread, juce::Random& random) noexcept
 {
+    if (freeRunSamples <= 0)
+    {
+        processSampleInFull (left, right, spread, random);
+        return;
+    }
+
+    // The usual sample: none of the checks of processSampleInFull can come true.
+    --freeRunSamples;
+    auto* left0 = memory[0].data();
+    auto* right0 = memory[1].data();
+    left0[writePosition] = left;
+    right0[writePosition] = right;
+
+    if (writePosition == 0)
+    {
+        left0[memoryLength] = left;
+        right0[memoryLength] = right;
+    }
+
+    if (++writePosition >= memoryLength)
+        writePosition = 0;
+
+    ++clock;
+    pendingDraws += (juce::uint64) drawsPerSample;
+    --triggerCounter;
+
+    const auto halfWidth = spread * 0.5f;
+    playVoices<false> (left, right, 0.5f + halfWidth, 0.5f - halfWidth);
+}
+
+void GrainShifter::processSampleInFull (float& left, float& right, float spread, juce::Random& random) noexcept
+{
     if (memoryLength <= 0)
     {
         left = 0.0f;
@@ -365,35 +481,13 @@ void GrainShifter::processSample (float& left, float& right, float spread, juce:
         writePosition = 0;
 
     ++clock;
-    const auto newestEnd = writePosition;
-
-    if (hop / jitterDivisor > 0)
-        ++pendingDraws;
+    pendingDraws += (juce::uint64) drawsPerSample;
 
     const auto k = triggerCounter;
     triggerCounter = k < 2 ? hop : k - 1;
-    const auto startA = k == 1;
-    const auto startB = k == hop / 2 + 1;
 
-    if (startA || startB)
-    {
-        const auto jitter = drawJitter (random);
-
-        // Each channel's jittered set alternates, so the two sides never start together.
-        if (startA)
-        {
-            startVoice (0 * voicesPerChannel + setA, newestEnd, 0);
-            startVoice (1 * voicesPerChannel + setA, newestEnd, jitter);
-        }
-
-        if (startB)
-        {
-            startVoice (0 * voicesPerChannel + setB, newestEnd, jitter);
-            startVoice (1 * voicesPerChannel + setB, newestEnd, 0);
-        }
-
-        updatePassingThrough();
-    }
+    if (k == 1 || k == secondSetTrigger)
+        startGrains (k == 1, k == secondSetTrigger, random);
 
     const auto halfWidth = spread * 0.5f;
     const auto nearGain = 0.5f + halfWidth;
@@ -408,5 +502,6 @@ void GrainShifter::processSample (float& left, float& right, float spread, juce:
         return;
     }
 
-    playVoices (left, right, nearGain, farGain);
+    playVoices<true> (left, right, nearGain, farGain);
+    freeRunSamples = freeRunLength();
 }

@@ -83,10 +83,16 @@ private:
     void updateHop() noexcept;
     void restartVoices() noexcept;
     int drawJitter (juce::Random& random) noexcept;
+    void startGrains (bool startA, bool startB, juce::Random& random) noexcept;
     void startVoice (int slot, int newestEnd, int jitter) noexcept;
     // Inlined: it runs at every sample, and a call costs much of what the reading does.
+    // Unchecked, it trusts that every voice plays and that no read position wraps.
+    template <bool checked>
     forcedinline void playVoices (float& left, float& right, float nearGain, float farGain) noexcept;
+    void processSampleInFull (float& left, float& right, float spread, juce::Random& random) noexcept;
     void wrapReadPositions() noexcept;
+    int freeRunLength() const noexcept;
+    int samplesBeforeNextStart() const noexcept;
     void updatePassingThrough() noexcept;
     void catchUpVoices() noexcept;
 
@@ -94,6 +100,8 @@ private:
     float ratio = 1.0f;
     int grainLength = 0;
     int hop = 0;
+    int secondSetTrigger = 1; // the trigger count on which set B starts: hop / 2 + 1
+    int drawsPerSample = 0; // 1 while the hop leaves room for jitter
     int memoryLength = 0;
     double memoryLengthAsDouble = 0.0; // the wrap test of every voice at every sample
     int writePosition = 0;
@@ -107,5 +115,8 @@ private:
     // Jitter is drawn per sample in effect, but only taken when a grain starts.
     juce::uint64 pendingDraws = 0;
     juce::int64 clock = 0;
+    // Samples to come that take the short way: no grain starts, every voice plays, no read
+    // position can leave the memory, the grains are not passed over.
+    int freeRunSamples = 0;
     bool passingThrough = false;
 };
