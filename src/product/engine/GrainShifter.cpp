@@ -270,8 +270,12 @@ int GrainShifter::freeRunLength() const noexcept
     if (passingThrough || memoryLength <= 0)
         return 0;
 
+    // The write at slot 0 also fills the guard sample, and the write position wraps after the last slot.
+    if (writePosition == 0)
+        return 0;
+
     const auto length = memoryLengthAsDouble;
-    auto samples = (double) samplesBeforeNextStart();
+    auto samples = (double) std::min (samplesBeforeNextStart(), memoryLength - 1 - writePosition);
 
     for (size_t lane = 0; lane < (size_t) numVoices; ++lane)
     {
@@ -298,7 +302,7 @@ int GrainShifter::freeRunLength() const noexcept
 }
 
 template <bool checked>
-void GrainShifter::playVoices (float& left, float& right, float nearGain, float farGain) noexcept
+void GrainShifter::playVoices (float& left, float& right) noexcept
 {
     // Per voice: read at the position, step it on (a finished voice stands still), wrap it
     // into the memory, weigh the sample by the triangular window and count the step.
@@ -375,10 +379,8 @@ void GrainShifter::playVoices (float& left, float& right, float nearGain, float 
 
     // Lanes (left, right): channel 0's voices with gains (near, far), then channel 1's with
     // (far, near), added one voice after the other.
-    const auto nearGains = _mm_set1_ps (nearGain);
-    const auto farGains = _mm_set1_ps (farGain);
-    const auto gains0 = _mm_unpacklo_ps (nearGains, farGains);
-    const auto gains1 = _mm_unpacklo_ps (farGains, nearGains);
+    const auto gains0 = _mm_load_ps (voiceGains.data());
+    const auto gains1 = _mm_load_ps (voiceGains.data() + numVoices);
     const auto products01 = _mm_mul_ps (_mm_unpacklo_ps (v, v), gains0);
     const auto products23 = _mm_mul_ps (_mm_unpackhi_ps (v, v), gains1);
     auto sum = _mm_add_ps (_mm_setzero_ps(), products01);
@@ -419,12 +421,31 @@ void GrainShifter::playVoices (float& left, float& right, float nearGain, float 
         }
 
         lanes.counter[lane] += 1.0;
-        left += (channel == 0 ? nearGain : farGain) * v;
-        right += (channel == 0 ? farGain : nearGain) * v;
+        left += voiceGains[2 * lane] * v;
+        right += voiceGains[2 * lane + 1] * v;
     }
 
     wrapReadPositions();
 #endif
+}
+
+void GrainShifter::setGains (float spread) noexcept
+{
+    // A spread that is not a number never equals itself, so its gains are always redone.
+    if (spread == gainsSpread)
+        return;
+
+    gainsSpread = spread;
+    const auto halfWidth = spread * 0.5f;
+    const auto nearGain = 0.5f + halfWidth;
+    const auto farGain = 0.5f - halfWidth;
+
+    for (size_t lane = 0; lane < (size_t) numVoices; ++lane)
+    {
+        const auto firstChannel = lane < (size_t) voicesPerChannel;
+        voiceGains[2 * lane] = firstChannel ? nearGain : farGain;
+        voiceGains[2 * lane + 1] = firstChannel ? farGain : nearGain;
+    }
 }
 
 void GrainShifter::processSample (float& left, float& right, float spread, juce::Random& random) noexcept
@@ -437,26 +458,18 @@ void GrainShifter::processSample (float& left, float& right, float spread, juce:
 
     // The usual sample: none of the checks of processSampleInFull can come true.
     --freeRunSamples;
-    auto* left0 = memory[0].data();
-    auto* right0 = memory[1].data();
-    left0[writePosition] = left;
-    right0[writePosition] = right;
+    auto* leftMemory = memory[0].data();
+    auto* rightMemory = memory[1].data();
+    leftMemory[writePosition] = left;
+    rightMemory[writePosition] = right;
 
-    if (writePosition == 0)
-    {
-        left0[memoryLength] = left;
-        right0[memoryLength] = right;
-    }
-
-    if (++writePosition >= memoryLength)
-        writePosition = 0;
-
+    ++writePosition;
     ++clock;
     pendingDraws += (juce::uint64) drawsPerSample;
     --triggerCounter;
 
-    const auto halfWidth = spread * 0.5f;
-    playVoices<false> (left, right, 0.5f + halfWidth, 0.5f - halfWidth);
+    setGains (spread);
+    playVoices<false> (left, right);
 }
 
 void GrainShifter::processSampleInFull (float& left, float& right, float spread, juce::Random& random) noexcept
@@ -502,6 +515,7 @@ void GrainShifter::processSampleInFull (float& left, float& right, float spread,
         return;
     }
 
-    playVoices<true> (left, right, nearGain, farGain);
+    setGains (spread);
+    playVoices<true> (left, right);
     freeRunSamples = freeRunLength();
 }

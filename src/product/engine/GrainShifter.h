@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 
 #include <array>
+#include <limits>
 #include <vector>
 
 /** A granular pitch shifter with two half-overlapping triangular grains per channel.
@@ -88,7 +89,8 @@ private:
     // Inlined: it runs at every sample, and a call costs much of what the reading does.
     // Unchecked, it trusts that every voice plays and that no read position wraps.
     template <bool checked>
-    forcedinline void playVoices (float& left, float& right, float nearGain, float farGain) noexcept;
+    forcedinline void playVoices (float& left, float& right) noexcept;
+    forcedinline void setGains (float spread) noexcept;
     void processSampleInFull (float& left, float& right, float spread, juce::Random& random) noexcept;
     void wrapReadPositions() noexcept;
     int freeRunLength() const noexcept;
@@ -110,6 +112,10 @@ private:
     std::array<std::vector<float>, numChannels> memory;
     std::array<Voice, numVoices> voices{};
     VoiceLanes lanes;
+    // Each voice's gains to the left and right, in slot order: (near, far) for channel 0's
+    // voices, (far, near) for channel 1's; worked out again only when the spread changes.
+    alignas (16) std::array<float, 2 * numVoices> voiceGains{};
+    float gainsSpread = std::numeric_limits<float>::quiet_NaN();
     // All sets share one counter: set A starts on 1, set B half a hop later.
     int triggerCounter = 1;
     // Jitter is drawn per sample in effect, but only taken when a grain starts.
