@@ -606,6 +606,7 @@ struct PlainCase
     // From each sample index on, the ratio (0 with reset set: reset both instead).
     std::vector<std::pair<int, float>> ratios;
     bool resetAtSecondChange = false;
+    bool spreadMoves = false; // from 0 to spread and back to 0 every 997 samples
 };
 
 void PrintTo (const PlainCase& c, std::ostream* os) { *os << c.name; }
@@ -653,8 +654,9 @@ TEST_P (GrainShifterPlain, OutputIsThePlainShiftersBitForBit)
         const auto inL = quiet ? 0.0f : noise.nextFloat() * 2.0f - 1.0f;
         const auto inR = quiet ? -0.0f : noise.nextFloat() - 0.5f;
         auto l = inL, r = inR, plainL = inL, plainR = inR;
-        shifter.processSample (l, r, c.spread, random);
-        plain.processSample (plainL, plainR, c.spread, plainRandom);
+        const auto spread = c.spreadMoves ? c.spread * (float) (n % 997) / 996.0f : c.spread;
+        shifter.processSample (l, r, spread, random);
+        plain.processSample (plainL, plainR, spread, plainRandom);
 
         ASSERT_EQ (bitsOf (l), bitsOf (plainL)) << "sample " << n;
         ASSERT_EQ (bitsOf (r), bitsOf (plainR)) << "sample " << n;
@@ -676,6 +678,7 @@ INSTANTIATE_TEST_SUITE_P (
                        PlainCase{ "UnisonThenFourthThenUnison", 1.0f, { { 0, 1.0f }, { 100000, 1.3348398f }, { 250000, 1.0f }, { 400000, -1.0f } } },
                        PlainCase{ "HopGrowsAndShrinks", 0.8f, { { 0, 0.5f }, { 70000, 2.0f }, { 90001, 1.5f }, { 200000, 3.0f }, { 230017, 1.25f } } },
                        PlainCase{ "SpreadBeyondItsRange", 1.7f, { { 0, 1.1224620f } } },
-                       PlainCase{ "ResetOnTheWay", 1.0f, { { 0, 2.0f }, { 123457, -1.5f } }, true }),
+                       PlainCase{ "ResetOnTheWay", 1.0f, { { 0, 2.0f }, { 123457, -1.5f } }, true },
+                       PlainCase{ "SpreadMovesEverySample", 1.0f, { { 0, -1.4983071f } }, false, true }),
     [] (const auto& caseInfo)
     { return std::string (caseInfo.param.name); });
