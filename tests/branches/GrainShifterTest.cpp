@@ -445,6 +445,8 @@ public:
         triggerCounter = 1;
     }
 
+    void discardPendingDraws() { pendingDraws = 0; }
+
     void setRatio (float newRatio)
     {
         if (newRatio == ratio)
@@ -607,6 +609,7 @@ struct PlainCase
     std::vector<std::pair<int, float>> ratios;
     bool resetAtSecondChange = false;
     bool spreadMoves = false; // from 0 to spread and back to 0 every 997 samples
+    int reseedEvery = 0; // samples between reseeds of the jitter generators
 };
 
 void PrintTo (const PlainCase& c, std::ostream* os) { *os << c.name; }
@@ -649,6 +652,14 @@ TEST_P (GrainShifterPlain, OutputIsThePlainShiftersBitForBit)
             ++nextChange;
         }
 
+        if (c.reseedEvery > 0 && n % c.reseedEvery == c.reseedEvery - 1)
+        {
+            shifter.discardPendingDraws();
+            random.setSeed (n);
+            plain.discardPendingDraws();
+            plainRandom.setSeed (n);
+        }
+
         // Noise with a stretch of silence, so that zeros and signs of zero are compared too.
         const auto quiet = n % 50000 < 3000;
         const auto inL = quiet ? 0.0f : noise.nextFloat() * 2.0f - 1.0f;
@@ -679,6 +690,7 @@ INSTANTIATE_TEST_SUITE_P (
                        PlainCase{ "HopGrowsAndShrinks", 0.8f, { { 0, 0.5f }, { 70000, 2.0f }, { 90001, 1.5f }, { 200000, 3.0f }, { 230017, 1.25f } } },
                        PlainCase{ "SpreadBeyondItsRange", 1.7f, { { 0, 1.1224620f } } },
                        PlainCase{ "ResetOnTheWay", 1.0f, { { 0, 2.0f }, { 123457, -1.5f } }, true },
-                       PlainCase{ "SpreadMovesEverySample", 1.0f, { { 0, -1.4983071f } }, false, true }),
+                       PlainCase{ "SpreadMovesEverySample", 1.0f, { { 0, -1.4983071f } }, false, true },
+                       PlainCase{ "ReseededOften", 1.0f, { { 0, 1.2599211f } }, false, false, 7919 }),
     [] (const auto& caseInfo)
     { return std::string (caseInfo.param.name); });

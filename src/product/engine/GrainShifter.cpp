@@ -63,6 +63,7 @@ void GrainShifter::skipDraws (juce::Random& random, juce::uint64 count) noexcept
 
 void GrainShifter::prepare (double newSampleRate)
 {
+    settleFreeRun();
     sampleRate = newSampleRate > 0.0 ? newSampleRate : 0.0;
 
     const auto newMemoryLength = (int) (memorySeconds * sampleRate);
@@ -89,6 +90,7 @@ void GrainShifter::prepare (double newSampleRate)
 
 void GrainShifter::reset() noexcept
 {
+    settleFreeRun();
     writePosition = 0;
 
     for (auto& channel : memory)
@@ -103,6 +105,8 @@ void GrainShifter::setRatio (float newRatio) noexcept
     if (! std::isfinite (newRatio) || newRatio == ratio)
         return;
 
+    settleFreeRun();
+
     // Grains already running carry on at their own speed, as if they had played all along.
     if (passingThrough)
         catchUpVoices();
@@ -111,7 +115,13 @@ void GrainShifter::setRatio (float newRatio) noexcept
     ratio = juce::jlimit (-maxRatio, maxRatio, newRatio);
     updateHop();
     // The next start moves with the hop.
-    freeRunSamples = freeRunLength();
+    planFreeRun();
+}
+
+void GrainShifter::discardPendingDraws() noexcept
+{
+    settleFreeRun();
+    pendingDraws = 0;
 }
 
 void GrainShifter::updateHop() noexcept
@@ -134,7 +144,8 @@ void GrainShifter::restartVoices() noexcept
 
     lanes.length.fill (0.0);
     lanes.counter.fill (0.0);
-    freeRunSamples = 0;
+    freeRunStart = writePosition;
+    freeRunEnd = writePosition;
     passingThrough = false;
 }
 
@@ -263,6 +274,21 @@ int GrainShifter::samplesBeforeNextStart() const noexcept
         return k - secondSetTrigger;
 
     return k < secondSetTrigger && k > 1 ? k - 1 : 0;
+}
+
+void GrainShifter::settleFreeRun() noexcept
+{
+    const auto taken = writePosition - freeRunStart;
+    clock += taken;
+    pendingDraws += (juce::uint64) taken * (juce::uint64) drawsPerSample;
+    triggerCounter -= taken;
+    freeRunStart = writePosition;
+}
+
+void GrainShifter::planFreeRun() noexcept
+{
+    freeRunStart = writePosition;
+    freeRunEnd = writePosition + freeRunLength();
 }
 
 int GrainShifter::freeRunLength() const noexcept
@@ -450,29 +476,28 @@ void GrainShifter::setGains (float spread) noexcept
 
 void GrainShifter::processSample (float& left, float& right, float spread, juce::Random& random) noexcept
 {
-    if (freeRunSamples <= 0)
+    if (writePosition >= freeRunEnd)
     {
         processSampleInFull (left, right, spread, random);
         return;
     }
 
     // The usual sample: none of the checks of processSampleInFull can come true.
-    --freeRunSamples;
-    auto* leftMemory = memory[0].data();
-    auto* rightMemory = memory[1].data();
-    leftMemory[writePosition] = left;
-    rightMemory[writePosition] = right;
-
+    memory[0][(size_t) writePosition] = left;
+    memory[1][(size_t) writePosition] = right;
     ++writePosition;
-    ++clock;
-    pendingDraws += (juce::uint64) drawsPerSample;
-    --triggerCounter;
-
     setGains (spread);
     playVoices<false> (left, right);
 }
 
 void GrainShifter::processSampleInFull (float& left, float& right, float spread, juce::Random& random) noexcept
+{
+    settleFreeRun();
+    processSampleChecked (left, right, spread, random);
+    planFreeRun();
+}
+
+void GrainShifter::processSampleChecked (float& left, float& right, float spread, juce::Random& random) noexcept
 {
     if (memoryLength <= 0)
     {
@@ -517,5 +542,4 @@ void GrainShifter::processSampleInFull (float& left, float& right, float spread,
 
     setGains (spread);
     playVoices<true> (left, right);
-    freeRunSamples = freeRunLength();
 }

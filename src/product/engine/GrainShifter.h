@@ -51,7 +51,7 @@ public:
     static void skipDraws (juce::Random& random, juce::uint64 count) noexcept;
 
     /** Forgets the jitter draws still owed to the generator: call before reseeding it. */
-    void discardPendingDraws() noexcept { pendingDraws = 0; }
+    void discardPendingDraws() noexcept;
 
     /** True while unison grains run forwards in step: the output is then the input itself. */
     bool isPassingThrough() const noexcept { return passingThrough; }
@@ -92,8 +92,11 @@ private:
     forcedinline void playVoices (float& left, float& right) noexcept;
     forcedinline void setGains (float spread) noexcept;
     void processSampleInFull (float& left, float& right, float spread, juce::Random& random) noexcept;
+    forcedinline void processSampleChecked (float& left, float& right, float spread, juce::Random& random) noexcept;
     void wrapReadPositions() noexcept;
     int freeRunLength() const noexcept;
+    void settleFreeRun() noexcept;
+    void planFreeRun() noexcept;
     int samplesBeforeNextStart() const noexcept;
     void updatePassingThrough() noexcept;
     void catchUpVoices() noexcept;
@@ -121,8 +124,11 @@ private:
     // Jitter is drawn per sample in effect, but only taken when a grain starts.
     juce::uint64 pendingDraws = 0;
     juce::int64 clock = 0;
-    // Samples to come that take the short way: no grain starts, every voice plays, no read
-    // position can leave the memory, the grains are not passed over.
-    int freeRunSamples = 0;
+    // The samples written from freeRunStart up to freeRunEnd take the short way: no grain
+    // starts, every voice plays, no read position can leave the memory, the grains are not
+    // passed over, the write does not wrap. The short way leaves clock, pendingDraws and
+    // triggerCounter as they were at freeRunStart; settleFreeRun brings them up to date.
+    int freeRunStart = 0;
+    int freeRunEnd = 0;
     bool passingThrough = false;
 };
