@@ -146,6 +146,7 @@ void GrainShifter::restartVoices() noexcept
     lanes.counter.fill (0.0);
     freeRunStart = writePosition;
     freeRunEnd = writePosition;
+    passThroughEnd = writePosition;
     passingThrough = false;
 }
 
@@ -289,19 +290,25 @@ void GrainShifter::planFreeRun() noexcept
 {
     freeRunStart = writePosition;
     freeRunEnd = writePosition + freeRunLength();
+    passThroughEnd = writePosition + (passingThrough ? quietRunLength() : 0);
+}
+
+int GrainShifter::quietRunLength() const noexcept
+{
+    // The write at slot 0 also fills the guard sample, and the write position wraps after the last slot.
+    if (memoryLength <= 0 || writePosition == 0)
+        return 0;
+
+    return std::max (0, std::min (samplesBeforeNextStart(), memoryLength - 1 - writePosition));
 }
 
 int GrainShifter::freeRunLength() const noexcept
 {
-    if (passingThrough || memoryLength <= 0)
-        return 0;
-
-    // The write at slot 0 also fills the guard sample, and the write position wraps after the last slot.
-    if (writePosition == 0)
+    if (passingThrough)
         return 0;
 
     const auto length = memoryLengthAsDouble;
-    auto samples = (double) std::min (samplesBeforeNextStart(), memoryLength - 1 - writePosition);
+    auto samples = (double) quietRunLength();
 
     for (size_t lane = 0; lane < (size_t) numVoices; ++lane)
     {
@@ -490,8 +497,29 @@ void GrainShifter::processSample (float& left, float& right, float spread, juce:
     playVoices<false> (left, right);
 }
 
+void GrainShifter::passThrough (float& left, float& right, float spread) noexcept
+{
+    const auto halfWidth = spread * 0.5f;
+    const auto nearGain = 0.5f + halfWidth;
+    const auto farGain = 0.5f - halfWidth;
+    const auto l = left;
+    const auto r = right;
+    left = nearGain * l + farGain * r;
+    right = farGain * l + nearGain * r;
+}
+
 void GrainShifter::processSampleInFull (float& left, float& right, float spread, juce::Random& random) noexcept
 {
+    if (writePosition < passThroughEnd)
+    {
+        // Unison between grain starts: only the memory and the output need the sample.
+        memory[0][(size_t) writePosition] = left;
+        memory[1][(size_t) writePosition] = right;
+        ++writePosition;
+        passThrough (left, right, spread);
+        return;
+    }
+
     settleFreeRun();
     processSampleChecked (left, right, spread, random);
     planFreeRun();
@@ -527,16 +555,9 @@ void GrainShifter::processSampleChecked (float& left, float& right, float spread
     if (k == 1 || k == secondSetTrigger)
         startGrains (k == 1, k == secondSetTrigger, random);
 
-    const auto halfWidth = spread * 0.5f;
-    const auto nearGain = 0.5f + halfWidth;
-    const auto farGain = 0.5f - halfWidth;
-
     if (passingThrough)
     {
-        const auto l = left;
-        const auto r = right;
-        left = nearGain * l + farGain * r;
-        right = farGain * l + nearGain * r;
+        passThrough (left, right, spread);
         return;
     }
 

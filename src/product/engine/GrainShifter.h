@@ -95,6 +95,8 @@ private:
     forcedinline void processSampleChecked (float& left, float& right, float spread, juce::Random& random) noexcept;
     void wrapReadPositions() noexcept;
     int freeRunLength() const noexcept;
+    int quietRunLength() const noexcept;
+    forcedinline static void passThrough (float& left, float& right, float spread) noexcept;
     void settleFreeRun() noexcept;
     void planFreeRun() noexcept;
     int samplesBeforeNextStart() const noexcept;
@@ -130,5 +132,7 @@ private:
     // triggerCounter as they were at freeRunStart; settleFreeRun brings them up to date.
     int freeRunStart = 0;
     int freeRunEnd = 0;
+    // Likewise the samples up to passThroughEnd while the grains are passed over.
+    int passThroughEnd = 0;
     bool passingThrough = false;
 };
