@@ -146,6 +146,7 @@ void GrainShifter::restartVoices() noexcept
     lanes.counter.fill (0.0);
     freeRunStart = writePosition;
     freeRunEnd = writePosition;
+    maskedRunEnd = writePosition;
     passThroughEnd = writePosition;
     passingThrough = false;
 }
@@ -289,7 +290,10 @@ void GrainShifter::settleFreeRun() noexcept
 void GrainShifter::planFreeRun() noexcept
 {
     freeRunStart = writePosition;
-    freeRunEnd = writePosition + freeRunLength();
+    auto someFinished = false;
+    const auto run = freeRunLength (someFinished);
+    freeRunEnd = writePosition + (someFinished ? 0 : run);
+    maskedRunEnd = writePosition + (someFinished ? run : 0);
     passThroughEnd = writePosition + (passingThrough ? quietRunLength() : 0);
 }
 
@@ -302,7 +306,7 @@ int GrainShifter::quietRunLength() const noexcept
     return std::max (0, std::min (samplesBeforeNextStart(), memoryLength - 1 - writePosition));
 }
 
-int GrainShifter::freeRunLength() const noexcept
+int GrainShifter::freeRunLength (bool& someFinished) const noexcept
 {
     if (passingThrough)
         return 0;
@@ -315,9 +319,16 @@ int GrainShifter::freeRunLength() const noexcept
         const auto remaining = lanes.length[lane] - lanes.counter[lane];
         const auto position = lanes.readPosition[lane];
 
-        // A finished voice, or one that reads the slot past the end, needs the checks.
-        if (! (remaining >= 1.0 && position >= 0.0 && position < length))
+        // A voice that reads the slot past the end needs the checks; a finished voice
+        // stands still, and only needs its output masked.
+        if (! (position >= 0.0 && position < length))
             return 0;
+
+        if (! (remaining >= 1.0))
+        {
+            someFinished = true;
+            continue;
+        }
 
         samples = std::min (samples, remaining);
         const auto step = std::abs (lanes.speed[lane]);
@@ -334,7 +345,7 @@ int GrainShifter::freeRunLength() const noexcept
     return samples > 0.0 ? (int) samples : 0;
 }
 
-template <bool checked>
+template <bool masked, bool wraps>
 void GrainShifter::playVoices (float& left, float& right) noexcept
 {
     // Per voice: read at the position, step it on (a finished voice stands still), wrap it
@@ -351,7 +362,7 @@ void GrainShifter::playVoices (float& left, float& right) noexcept
     // (int) truncates as cvttpd2dq does; a position rounded up to the length reads slot 0.
     auto index = _mm_unpacklo_epi64 (_mm_cvttpd_epi32 (position01), _mm_cvttpd_epi32 (position23));
 
-    if constexpr (checked)
+    if constexpr (wraps)
     {
         const auto memoryLength4 = _mm_set1_epi32 (memoryLength);
         index = _mm_sub_epi32 (index, _mm_andnot_si128 (_mm_cmplt_epi32 (index, memoryLength4), memoryLength4));
@@ -390,7 +401,7 @@ void GrainShifter::playVoices (float& left, float& right) noexcept
     auto step01 = _mm_load_pd (lanes.speed.data());
     auto step23 = _mm_load_pd (lanes.speed.data() + 2);
 
-    if constexpr (checked)
+    if constexpr (masked)
     {
         // A finished voice stands still and gives +0, as the scalar voice does.
         const auto active01 = _mm_cmplt_pd (counter01, _mm_load_pd (lanes.length.data()));
@@ -407,7 +418,7 @@ void GrainShifter::playVoices (float& left, float& right) noexcept
     _mm_store_pd (counters, _mm_add_pd (counter01, one));
     _mm_store_pd (counters + 2, _mm_add_pd (counter23, one));
 
-    if constexpr (checked)
+    if constexpr (wraps)
         wrapReadPositions();
 
     // Lanes (left, right): channel 0's voices with gains (near, far), then channel 1's with
@@ -494,7 +505,7 @@ void GrainShifter::processSample (float& left, float& right, float spread, juce:
     memory[1][(size_t) writePosition] = right;
     ++writePosition;
     setGains (spread);
-    playVoices<false> (left, right);
+    playVoices<false, false> (left, right);
 }
 
 void GrainShifter::passThrough (float& left, float& right, float spread) noexcept
@@ -517,6 +528,17 @@ void GrainShifter::processSampleInFull (float& left, float& right, float spread,
         memory[1][(size_t) writePosition] = right;
         ++writePosition;
         passThrough (left, right, spread);
+        return;
+    }
+
+    if (writePosition < maskedRunEnd)
+    {
+        // Some voice has finished and waits for its set's next start.
+        memory[0][(size_t) writePosition] = left;
+        memory[1][(size_t) writePosition] = right;
+        ++writePosition;
+        setGains (spread);
+        playVoices<true, false> (left, right);
         return;
     }
 
@@ -562,5 +584,5 @@ void GrainShifter::processSampleChecked (float& left, float& right, float spread
     }
 
     setGains (spread);
-    playVoices<true> (left, right);
+    playVoices<true, true> (left, right);
 }

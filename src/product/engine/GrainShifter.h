@@ -87,14 +87,14 @@ private:
     void startGrains (bool startA, bool startB, juce::Random& random) noexcept;
     void startVoice (int slot, int newestEnd, int jitter) noexcept;
     // Inlined: it runs at every sample, and a call costs much of what the reading does.
-    // Unchecked, it trusts that every voice plays and that no read position wraps.
-    template <bool checked>
+    // Unmasked, it trusts that every voice plays; without wraps, that no read position wraps.
+    template <bool masked, bool wraps>
     forcedinline void playVoices (float& left, float& right) noexcept;
     forcedinline void setGains (float spread) noexcept;
     void processSampleInFull (float& left, float& right, float spread, juce::Random& random) noexcept;
     forcedinline void processSampleChecked (float& left, float& right, float spread, juce::Random& random) noexcept;
     void wrapReadPositions() noexcept;
-    int freeRunLength() const noexcept;
+    int freeRunLength (bool& someFinished) const noexcept;
     int quietRunLength() const noexcept;
     forcedinline static void passThrough (float& left, float& right, float spread) noexcept;
     void settleFreeRun() noexcept;
@@ -132,7 +132,9 @@ private:
     // triggerCounter as they were at freeRunStart; settleFreeRun brings them up to date.
     int freeRunStart = 0;
     int freeRunEnd = 0;
-    // Likewise the samples up to passThroughEnd while the grains are passed over.
+    // Likewise the samples up to maskedRunEnd, except that some voice has finished, and
+    // those up to passThroughEnd while the grains are passed over.
+    int maskedRunEnd = 0;
     int passThroughEnd = 0;
     bool passingThrough = false;
 };
