@@ -110,7 +110,7 @@ private:
     int secondSetTrigger = 1; // the trigger count on which set B starts: hop / 2 + 1
     int drawsPerSample = 0; // 1 while the hop leaves room for jitter
     int memoryLength = 0;
-    double memoryLengthAsDouble = 0.0; // the wrap test of every voice at every sample
+    double memoryLengthAsDouble = 0.0; // the wrap test of the read positions
     int writePosition = 0;
     // One guard sample past the end repeats the first, so that a read never wraps between
     // the two samples it interpolates.
