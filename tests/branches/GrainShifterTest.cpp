@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace
@@ -410,3 +413,284 @@ TEST (GrainShifter, PassThroughResumesTheGrainsWhereTheyWouldBe)
         EXPECT_LT (pair.run (3 * pair.free.getHop(), 0.3f, inputOnly), 1.0e-6f) << ratio;
     }
 }
+
+//==============================================================================
+namespace
+{
+/** The shifter as plainly written: one voice after the other, every check at every sample.
+    The shifter's short path and vector lanes must give exactly its output. */
+class PlainGrainShifter
+{
+public:
+    explicit PlainGrainShifter (double rate)
+    {
+        memoryLength = (int) (GrainShifter::memorySeconds * rate);
+        memory[0].assign ((size_t) memoryLength, 0.0f);
+        memory[1].assign ((size_t) memoryLength, 0.0f);
+        grainLength = (int) ((double) GrainShifter::grainSeconds * rate);
+        updateHop();
+    }
+
+    void reset()
+    {
+        writePosition = 0;
+
+        for (auto& channel : memory)
+            std::fill (channel.begin(), channel.end(), 0.0f);
+
+        for (auto& voice : voices)
+            voice.length = voice.counter = 0;
+
+        passingThrough = false;
+        triggerCounter = 1;
+    }
+
+    void discardPendingDraws() { pendingDraws = 0; }
+
+    void setRatio (float newRatio)
+    {
+        if (newRatio == ratio)
+            return;
+
+        if (passingThrough)
+        {
+            for (auto& voice : voices)
+            {
+                if (voice.length <= 0)
+                    continue;
+
+                voice.counter = (int) std::min ((juce::int64) voice.length, clock - voice.startClock + 1);
+                auto position = voice.startPosition + voice.counter;
+                voice.readPosition = (double) (position >= memoryLength ? position - memoryLength : position);
+            }
+        }
+
+        passingThrough = false;
+        ratio = juce::jlimit (-GrainShifter::maxRatio, GrainShifter::maxRatio, newRatio);
+        updateHop();
+    }
+
+    void processSample (float& left, float& right, float spread, juce::Random& random)
+    {
+        memory[0][(size_t) writePosition] = left;
+        memory[1][(size_t) writePosition] = right;
+        writePosition = writePosition + 1 >= memoryLength ? 0 : writePosition + 1;
+        ++clock;
+
+        if (hop / 4 > 0)
+            ++pendingDraws;
+
+        const auto k = triggerCounter;
+        triggerCounter = k < 2 ? hop : k - 1;
+        const auto startA = k == 1;
+        const auto startB = k == hop / 2 + 1;
+
+        if (startA || startB)
+        {
+            auto jitter = 0;
+
+            if (hop / 4 > 0)
+            {
+                GrainShifter::skipDraws (random, pendingDraws - 1);
+                pendingDraws = 0;
+                jitter = random.nextInt (hop / 4);
+            }
+
+            if (startA)
+            {
+                startVoice (voices[0], 0, 0);
+                startVoice (voices[2], 1, jitter);
+            }
+
+            if (startB)
+            {
+                startVoice (voices[1], 0, jitter);
+                startVoice (voices[3], 1, 0);
+            }
+
+            passingThrough = ratio == 1.0f && hop >= 4;
+
+            for (const auto& voice : voices)
+                passingThrough = passingThrough && voice.length == hop && voice.speed == 1.0;
+        }
+
+        const auto nearGain = 0.5f + spread * 0.5f;
+        const auto farGain = 0.5f - spread * 0.5f;
+
+        if (passingThrough)
+        {
+            const auto l = left, r = right;
+            left = nearGain * l + farGain * r;
+            right = farGain * l + nearGain * r;
+            return;
+        }
+
+        left = right = 0.0f;
+
+        for (int slot = 0; slot < 4; ++slot)
+        {
+            const auto v = playVoice (voices[(size_t) slot]);
+            left += (slot < 2 ? nearGain : farGain) * v;
+            right += (slot < 2 ? farGain : nearGain) * v;
+        }
+    }
+
+private:
+    struct Voice
+    {
+        int length = 0, counter = 0, channel = 0, startPosition = 0;
+        double readPosition = 0.0, speed = 1.0, windowScale = 0.0;
+        juce::int64 startClock = 0;
+    };
+
+    void updateHop()
+    {
+        const auto speed = std::abs (ratio);
+        hop = speed <= 1.0f ? grainLength / 4 : (int) std::ceil ((float) grainLength / speed);
+    }
+
+    void startVoice (Voice& voice, int channel, int jitter)
+    {
+        auto start = writePosition - 1;
+
+        if (ratio < 0.0f)
+            start = writePosition - 1 - jitter;
+        else if (ratio > 1.0f)
+            start = writePosition + hop - (int) std::ceil (std::abs (ratio) * (float) hop) - jitter;
+
+        while (start < 0)
+            start += memoryLength;
+
+        voice = { hop, 0, channel, start, (double) start, (double) ratio, hop > 0 ? 2.0 / (double) hop : 0.0, clock };
+    }
+
+    float playVoice (Voice& voice)
+    {
+        if (voice.counter >= voice.length)
+            return 0.0f;
+
+        const auto* samples = memory[(size_t) voice.channel].data();
+        auto i = (int) voice.readPosition;
+
+        if (i >= memoryLength)
+            i -= memoryLength;
+
+        const auto j = i + 1 == memoryLength ? 0 : i + 1;
+        const auto sample = samples[i] + (samples[j] - samples[i]) * (float) (voice.readPosition - (double) i);
+        voice.readPosition += voice.speed;
+
+        if (voice.readPosition >= (double) memoryLength || voice.readPosition < 0.0)
+        {
+            voice.readPosition = std::fmod (voice.readPosition, (double) memoryLength);
+
+            if (voice.readPosition < 0.0)
+                voice.readPosition += (double) memoryLength;
+        }
+
+        const auto t = (float) ((double) voice.counter * voice.windowScale);
+        ++voice.counter;
+        return (t <= 1.0f ? t : 2.0f - t) * sample;
+    }
+
+    int memoryLength = 0, grainLength = 0, hop = 0, writePosition = 0, triggerCounter = 1;
+    float ratio = 1.0f;
+    std::array<std::vector<float>, 2> memory;
+    std::array<Voice, 4> voices{};
+    juce::uint64 pendingDraws = 0;
+    juce::int64 clock = 0;
+    bool passingThrough = false;
+};
+
+struct PlainCase
+{
+    const char* name;
+    float spread;
+    // From each sample index on, the ratio (0 with reset set: reset both instead).
+    std::vector<std::pair<int, float>> ratios;
+    bool resetAtSecondChange = false;
+    bool spreadMoves = false; // from 0 to spread and back to 0 every 997 samples
+    int reseedEvery = 0; // samples between reseeds of the jitter generators
+};
+
+void PrintTo (const PlainCase& c, std::ostream* os) { *os << c.name; }
+
+constexpr int plainRunSamples = 600000; // longer than the memory, so that reads wrap around it
+
+juce::uint32 bitsOf (float x)
+{
+    juce::uint32 bits;
+    std::memcpy (&bits, &x, sizeof (bits));
+    return bits;
+}
+} // namespace
+
+class GrainShifterPlain : public ::testing::TestWithParam<PlainCase>
+{
+};
+
+TEST_P (GrainShifterPlain, OutputIsThePlainShiftersBitForBit)
+{
+    const auto& c = GetParam();
+    GrainShifter shifter;
+    shifter.prepare (sampleRate);
+    PlainGrainShifter plain (sampleRate);
+    juce::Random random (fixedSeed), plainRandom (fixedSeed), noise (99);
+    size_t nextChange = 0;
+
+    for (int n = 0; n < plainRunSamples; ++n)
+    {
+        if (nextChange < c.ratios.size() && c.ratios[nextChange].first == n)
+        {
+            if (c.resetAtSecondChange && nextChange == 1)
+            {
+                shifter.reset();
+                plain.reset();
+            }
+
+            shifter.setRatio (c.ratios[nextChange].second);
+            plain.setRatio (c.ratios[nextChange].second);
+            ++nextChange;
+        }
+
+        if (c.reseedEvery > 0 && n % c.reseedEvery == c.reseedEvery - 1)
+        {
+            shifter.discardPendingDraws();
+            random.setSeed (n);
+            plain.discardPendingDraws();
+            plainRandom.setSeed (n);
+        }
+
+        // Noise with a stretch of silence, so that zeros and signs of zero are compared too.
+        const auto quiet = n % 50000 < 3000;
+        const auto inL = quiet ? 0.0f : noise.nextFloat() * 2.0f - 1.0f;
+        const auto inR = quiet ? -0.0f : noise.nextFloat() - 0.5f;
+        auto l = inL, r = inR, plainL = inL, plainR = inR;
+        const auto spread = c.spreadMoves ? c.spread * (float) (n % 997) / 996.0f : c.spread;
+        shifter.processSample (l, r, spread, random);
+        plain.processSample (plainL, plainR, spread, plainRandom);
+
+        ASSERT_EQ (bitsOf (l), bitsOf (plainL)) << "sample " << n;
+        ASSERT_EQ (bitsOf (r), bitsOf (plainR)) << "sample " << n;
+    }
+}
+
+// Pitches up and down, reverse (its reads wrap below the start of the memory), the extremes
+// of the ratio, standing grains, unison passed through and left again, hops that grow (so
+// that voices finish before their set restarts) and shrink, and a reset on the way.
+INSTANTIATE_TEST_SUITE_P (
+    Cases,
+    GrainShifterPlain,
+    ::testing::Values (PlainCase{ "FifthUp", 1.0f, { { 0, 1.4983071f } } },
+                       PlainCase{ "OctaveDownReversedCentred", 0.0f, { { 0, -0.5f } } },
+                       PlainCase{ "OctaveUpReversedPartlySpread", 0.3f, { { 0, -2.0f } } },
+                       PlainCase{ "FourOctavesUp", 1.0f, { { 0, 16.0f }, { 300000, -16.0f } } },
+                       PlainCase{ "AlmostStanding", 0.6f, { { 0, 0.001f } } },
+                       PlainCase{ "Standing", 1.0f, { { 0, 0.0f } } },
+                       PlainCase{ "UnisonThenFourthThenUnison", 1.0f, { { 0, 1.0f }, { 100000, 1.3348398f }, { 250000, 1.0f }, { 400000, -1.0f } } },
+                       PlainCase{ "HopGrowsAndShrinks", 0.8f, { { 0, 0.5f }, { 70000, 2.0f }, { 90001, 1.5f }, { 200000, 3.0f }, { 230017, 1.25f } } },
+                       PlainCase{ "SpreadBeyondItsRange", 1.7f, { { 0, 1.1224620f } } },
+                       PlainCase{ "ResetOnTheWay", 1.0f, { { 0, 2.0f }, { 123457, -1.5f } }, true },
+                       PlainCase{ "SpreadMovesEverySample", 1.0f, { { 0, -1.4983071f } }, false, true },
+                       PlainCase{ "ReseededOften", 1.0f, { { 0, 1.2599211f } }, false, false, 7919 }),
+    [] (const auto& caseInfo)
+    { return std::string (caseInfo.param.name); });

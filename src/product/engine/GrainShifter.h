@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 
 #include <array>
+#include <limits>
 #include <vector>
 
 /** A granular pitch shifter with two half-overlapping triangular grains per channel.
@@ -50,34 +51,55 @@ public:
     static void skipDraws (juce::Random& random, juce::uint64 count) noexcept;
 
     /** Forgets the jitter draws still owed to the generator: call before reseeding it. */
-    void discardPendingDraws() noexcept { pendingDraws = 0; }
+    void discardPendingDraws() noexcept;
 
     /** True while unison grains run forwards in step: the output is then the input itself. */
     bool isPassingThrough() const noexcept { return passingThrough; }
 
 private:
-    struct Voice
-    {
-        int length = 0;
-        int counter = 0;
-        double readPosition = 0.0;
-        double speed = 1.0;
-        double windowScale = 0.0; // 2 / length
-        int sourceChannel = 0;
-        int startPosition = 0;
-        juce::int64 startClock = 0;
-    };
-
     static constexpr int numChannels = 2;
     static constexpr int voicesPerChannel = 2;
     static constexpr int numVoices = numChannels * voicesPerChannel;
 
+    /** What a voice needs only when it starts or when grains resume. Slot = channel × 2 + set,
+        so a slot always reads its own channel. */
+    struct Voice
+    {
+        int length = 0;
+        int startPosition = 0;
+        juce::int64 startClock = 0;
+    };
+
+    /** What every voice needs at every sample, the four voices side by side in slot order so
+        that they can run as vector lanes. */
+    struct alignas (16) VoiceLanes
+    {
+        std::array<double, numVoices> readPosition{};
+        std::array<double, numVoices> speed{};
+        std::array<double, numVoices> counter{}; // whole numbers; a finished voice's counter may run past its length
+        std::array<double, numVoices> length{};
+        std::array<double, numVoices> windowScale{}; // 2 / length
+    };
+
     void updateHop() noexcept;
     void restartVoices() noexcept;
     int drawJitter (juce::Random& random) noexcept;
-    void startVoice (Voice& voice, int channel, int newestEnd, int jitter) noexcept;
-    // Inlined: four voices call it at every sample, and a call costs as much as the reading.
-    forcedinline float playVoice (Voice& voice) noexcept;
+    void startGrains (bool startA, bool startB, juce::Random& random) noexcept;
+    void startVoice (int slot, int newestEnd, int jitter) noexcept;
+    // Inlined: it runs at every sample, and a call costs much of what the reading does.
+    // Unmasked, it trusts that every voice plays; without wraps, that no read position wraps.
+    template <bool masked, bool wraps>
+    forcedinline void playVoices (float& left, float& right) noexcept;
+    forcedinline void setGains (float spread) noexcept;
+    void processSampleInFull (float& left, float& right, float spread, juce::Random& random) noexcept;
+    forcedinline void processSampleChecked (float& left, float& right, float spread, juce::Random& random) noexcept;
+    void wrapReadPositions() noexcept;
+    int freeRunLength (bool& someFinished) const noexcept;
+    int quietRunLength() const noexcept;
+    forcedinline static void passThrough (float& left, float& right, float spread) noexcept;
+    void settleFreeRun() noexcept;
+    void planFreeRun() noexcept;
+    int samplesBeforeNextStart() const noexcept;
     void updatePassingThrough() noexcept;
     void catchUpVoices() noexcept;
 
@@ -85,15 +107,34 @@ private:
     float ratio = 1.0f;
     int grainLength = 0;
     int hop = 0;
+    int secondSetTrigger = 1; // the trigger count on which set B starts: hop / 2 + 1
+    int drawsPerSample = 0; // 1 while the hop leaves room for jitter
     int memoryLength = 0;
-    double memoryLengthAsDouble = 0.0; // the wrap test of every voice at every sample
+    double memoryLengthAsDouble = 0.0; // the wrap test of the read positions
     int writePosition = 0;
+    // One guard sample past the end repeats the first, so that a read never wraps between
+    // the two samples it interpolates.
     std::array<std::vector<float>, numChannels> memory;
     std::array<Voice, numVoices> voices{};
+    VoiceLanes lanes;
+    // Each voice's gains to the left and right, in slot order: (near, far) for channel 0's
+    // voices, (far, near) for channel 1's; worked out again only when the spread changes.
+    alignas (16) std::array<float, 2 * numVoices> voiceGains{};
+    float gainsSpread = std::numeric_limits<float>::quiet_NaN();
     // All sets share one counter: set A starts on 1, set B half a hop later.
     int triggerCounter = 1;
     // Jitter is drawn per sample in effect, but only taken when a grain starts.
     juce::uint64 pendingDraws = 0;
     juce::int64 clock = 0;
+    // The samples written from freeRunStart up to freeRunEnd take the short way: no grain
+    // starts, every voice plays, no read position can leave the memory, the grains are not
+    // passed over, the write does not wrap. The short way leaves clock, pendingDraws and
+    // triggerCounter as they were at freeRunStart; settleFreeRun brings them up to date.
+    int freeRunStart = 0;
+    int freeRunEnd = 0;
+    // Likewise the samples up to maskedRunEnd, except that some voice has finished, and
+    // those up to passThroughEnd while the grains are passed over.
+    int maskedRunEnd = 0;
+    int passThroughEnd = 0;
     bool passingThrough = false;
 };
