@@ -87,22 +87,8 @@ public:
     /** processSample for a section known to have memory (a capacity above 0). */
     float processSampleWithMemory (float x) noexcept
     {
-        const auto capacity = memory.getCapacity();
-
         // The read position follows the write position at a distance fixed by setDelay.
-        auto readIndex = writePosition - readOffset;
-
-        if (readIndex < 0)
-            readIndex += capacity;
-
-        const auto delayed = memory.interpolate (readIndex, readFraction);
-        const auto v = x - coefficient * delayed;
-        memory.write (writePosition, v);
-
-        if (++writePosition >= capacity)
-            writePosition = 0;
-
-        return delayed + coefficient * v;
+        return processSampleAt (x, readOffset, readFraction);
     }
 
     /** A stretch of samples over which neither the write nor the read position wraps and
