@@ -276,8 +276,9 @@ void PrintTo (const MovingCase& c, std::ostream* os)
     *os << c.name;
 }
 
-// The open loop of a branch's output tank and the closed loop of the main tank.
-const size_t movingSettings[] = { 3, 8 };
+// The open loop of a branch's output tank and the closed loop of the main tank, and rings of
+// a few slots, which wrap inside every group of samples.
+const size_t movingSettings[] = { 3, 8, 6 };
 
 class TankBlockPathWhileMoving : public ::testing::TestWithParam<std::tuple<MovingCase, size_t, int>>
 {
