@@ -99,18 +99,7 @@ void SineTableOscillator::fillBlock (float* destination, int numValues, int stri
     const auto step = increment;
 
     for (int i = 0; i < numValues; ++i)
-    {
-        const auto index = (int) p;
-        const auto fraction = (float) (p - (double) index);
-        destination[(size_t) i * (size_t) stride] = table[index] + (table[index + 1] - table[index]) * fraction;
-
-        p += step;
-
-        if (p >= tableLength)
-            p = wrapUpwardsOverflow (p);
-        else if (p < 0.0)
-            p = wrapNegative (p);
-    }
+        destination[(size_t) i * (size_t) stride] = valueThenStep (p, step);
 
     phase = p;
 }

@@ -30,21 +30,7 @@ public:
     double getPhase() const noexcept { return phase; }
     double getIncrement() const noexcept { return increment; }
 
-    float getNextValue() noexcept
-    {
-        const auto index = (int) phase;
-        const auto fraction = (float) (phase - (double) index);
-        const auto value = table[index] + (table[index + 1] - table[index]) * fraction;
-
-        phase += increment;
-
-        if (phase >= (double) tableSize)
-            phase = wrapUpwardsOverflow (phase);
-        else if (phase < 0.0)
-            phase = wrapNegative (phase);
-
-        return value;
-    }
+    float getNextValue() noexcept { return valueThenStep (phase, increment); }
 
     /** Writes the next numValues values to destination[0], destination[stride], ...: the same
         values, and the same phase afterwards, as numValues calls of getNextValue.
@@ -60,6 +46,23 @@ public:
     static const Table& getTable() noexcept;
 
 private:
+    /** The value at phase p, then p moved on by one step and wrapped into the table. */
+    float valueThenStep (double& p, double step) const noexcept
+    {
+        const auto index = (int) p;
+        const auto fraction = (float) (p - (double) index);
+        const auto value = table[index] + (table[index + 1] - table[index]) * fraction;
+
+        p += step;
+
+        if (p >= (double) tableSize)
+            p = wrapUpwardsOverflow (p);
+        else if (p < 0.0)
+            p = wrapNegative (p);
+
+        return value;
+    }
+
     static double wrapUpwardsOverflow (double p) noexcept;
     static double wrapNegative (double p) noexcept;
     void updateIncrement() noexcept;
